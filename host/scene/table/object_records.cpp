@@ -1,0 +1,21 @@
+#include "host/scene/table/object_records.h"
+
+namespace tesmo {
+
+namespace {
+// The empty text an unmapped exchange view points at. Writers check
+// ExchangeSize first, so it stays empty.
+char emptyExchange[1] = {0};
+}  // namespace
+
+TPredmetType::TPredmetType() {
+    PointAtEmptyExchange(*this);
+}
+
+void PointAtEmptyExchange(TPredmetType& object) {
+    emptyExchange[0] = 0;
+    object.ExchangeView = emptyExchange;
+    object.ExchangeSize = 0;
+}
+
+}  // namespace tesmo
