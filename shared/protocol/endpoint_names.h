@@ -1,0 +1,35 @@
+#pragma once
+// Names by which the two programs find each other: the endpoint class and title
+// of each side's message window, the presence locks, and the shared block.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tesmo::protocol {
+
+// Class of the host's hidden control window, the receiver of thing commands.
+inline constexpr std::string_view kHostWindowClass = "TForm4";
+// Title of the host's hidden control window.
+inline constexpr std::string_view kHostWindowTitle = "Tesmo";
+// Class of the runner's hidden message window.
+inline constexpr std::string_view kRunnerWindowClass = "Tesmo_ThingClass";
+// Title of the runner's hidden message window.
+inline constexpr std::string_view kRunnerWindowTitle = "Tesmo Thing";
+
+// Presence lock held by the running host.
+inline constexpr std::string_view kHostLockName = "Tesmo";
+// Presence lock held by the running thing runner.
+inline constexpr std::string_view kRunnerLockName = "TESMO_CLOCK";
+
+// Size in bytes of a runner's shared exchange block.
+inline constexpr std::size_t kExchangeBlockSize = 8000;
+// Start of the shared block's name; the runner window's handle follows.
+inline constexpr std::string_view kExchangeBlockPrefix = "TESMOMAP";
+
+// The block name of a runner window: the prefix and the handle as a signed
+// decimal number without leading zeros ("TESMOMAP1234").
+std::string ExchangeBlockName(std::int32_t windowHandle);
+
+}  // namespace tesmo::protocol
