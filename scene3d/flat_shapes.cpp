@@ -1,0 +1,32 @@
+#include "scene3d/flat_shapes.h"
+
+#include <algorithm>
+
+#include "scene3d/geometry.h"
+
+namespace tesmo::scene3d {
+
+void Rectangle::SetWidth(float v) {
+    SetGeometryParam(width_, v);
+}
+void Rectangle::SetHeight(float v) {
+    SetGeometryParam(height_, v);
+}
+void Rectangle::BuildMesh(MeshData& mesh) const {
+    mesh.parts.push_back(MakeRectangle(width_, height_));
+}
+
+void Disk::SetInnerRadius(float v) {
+    SetGeometryParam(innerRadius_, v);
+}
+void Disk::SetOuterRadius(float v) {
+    SetGeometryParam(outerRadius_, v);
+}
+void Disk::SetSlices(int v) {
+    SetGeometryParam(slices_, std::max(3, v));
+}
+void Disk::BuildMesh(MeshData& mesh) const {
+    mesh.parts.push_back(MakeDisk(innerRadius_, outerRadius_, slices_));
+}
+
+}  // namespace tesmo::scene3d
