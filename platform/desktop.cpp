@@ -1,0 +1,135 @@
+#include "platform/desktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QTextStream>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <cstdlib>
+
+namespace tesmo::platform {
+
+namespace {
+
+QString ConfigHome() {
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return config.startsWith(u'/') ? config : QDir::homePath() + QStringLiteral("/.config");
+}
+
+// Settings name pictures as paths or as "file://" addresses.
+QString LocalPath(QString text) {
+    text = text.trimmed();
+    if (text.startsWith(QStringLiteral("file:"))) {
+        return QUrl(text).toLocalFile();
+    }
+    return text;
+}
+
+// GNOME and the desktops built on its settings.
+QString GnomeWallpaper() {
+    const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
+    if (gsettings.isEmpty()) {
+        return {};
+    }
+    QProcess process;
+    process.start(gsettings, {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.background"),
+                              QStringLiteral("picture-uri")});
+    if (!process.waitForFinished(3000) || process.exitCode() != 0) {
+        process.kill();
+        return {};
+    }
+    QString text = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    if (text.size() >= 2 && text.front() == u'\'' && text.back() == u'\'') {
+        text = text.mid(1, text.size() - 2);
+    }
+    return LocalPath(text);
+}
+
+// KDE Plasma keeps the picture per desktop containment; the first one counts.
+// An image package (a folder) gives its first picture.
+QString KdeWallpaper() {
+    QFile file(ConfigHome() + QStringLiteral("/plasma-org.kde.plasma.desktop-appletsrc"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return {};
+    }
+    QTextStream in(&file);
+    bool imageSection = false;
+    QString line;
+    while (in.readLineInto(&line)) {
+        line = line.trimmed();
+        if (line.startsWith(u'[')) {
+            imageSection = line.endsWith(QStringLiteral("[Wallpaper][org.kde.image][General]"));
+        } else if (imageSection && line.startsWith(QStringLiteral("Image="))) {
+            const QString path = LocalPath(line.mid(6));
+            if (QFileInfo(path).isDir()) {
+                const QDir images(path + QStringLiteral("/contents/images"));
+                const QStringList files = images.entryList(QDir::Files, QDir::Name);
+                return files.isEmpty() ? QString() : images.filePath(files.front());
+            }
+            return path;
+        }
+    }
+    return {};
+}
+
+// Xfce keeps one "last-image" per monitor and workspace; the first one counts.
+QString XfceWallpaper() {
+    QFile file(ConfigHome() +
+               QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml/xfce4-desktop.xml"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QXmlStreamReader xml(&file);
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (xml.hasError()) {
+            return {};
+        }
+        if (xml.isStartElement() && xml.name() == QStringLiteral("property")) {
+            const auto attributes = xml.attributes();
+            const QString name = attributes.value(QStringLiteral("name")).toString();
+            const QString value = attributes.value(QStringLiteral("value")).toString();
+            if ((name == QStringLiteral("last-image") || name == QStringLiteral("image-path")) &&
+                !value.isEmpty()) {
+                return LocalPath(value);
+            }
+        }
+        if (!xml.isStartElement()) {
+            xml.readNext();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string DesktopFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+}
+
+std::string WallpaperFile() {
+    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toUpper();
+    QString path;
+    if (desktop.contains(QStringLiteral("KDE"))) {
+        path = KdeWallpaper();
+    } else if (desktop.contains(QStringLiteral("XFCE"))) {
+        path = XfceWallpaper();
+    } else if (desktop.contains(QStringLiteral("GNOME")) ||
+               desktop.contains(QStringLiteral("UNITY")) ||
+               desktop.contains(QStringLiteral("BUDGIE"))) {
+        path = GnomeWallpaper();
+    }
+    if (path.isEmpty()) {
+        const QString background = QDir::homePath() + QStringLiteral("/.background");
+        if (QFileInfo(background).isFile()) {
+            path = background;
+        }
+    }
+    return path.toStdString();
+}
+
+}  // namespace tesmo::platform

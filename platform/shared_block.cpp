@@ -1,0 +1,90 @@
+#include "platform/shared_block.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+namespace tesmo::platform {
+
+namespace {
+
+std::uint8_t* MapBlock(int fd) {
+    void* data = mmap(nullptr, SharedBlock::kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    return data == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(data);
+}
+
+void SetError(std::string* error, const std::string& text) {
+    if (error) {
+        *error = text;
+    }
+}
+
+}  // namespace
+
+std::string SharedBlock::NameFor(Handle h) {
+    return "/tesmo-" + std::to_string(geteuid()) + "-TESMOMAP" + std::to_string(h);
+}
+
+std::unique_ptr<SharedBlock> SharedBlock::Create(Handle h, std::string* error) {
+    const std::string name = NameFor(h);
+    int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        // Only the owner of endpoint h creates this block, so one that exists
+        // already was left by a process that died with the same handle.
+        shm_unlink(name.c_str());
+        fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }
+    if (fd < 0) {
+        SetError(error, "Cannot create shared memory " + name + ": " + std::strerror(errno));
+        return nullptr;
+    }
+    std::uint8_t* data = ftruncate(fd, off_t(kSize)) == 0 ? MapBlock(fd) : nullptr;
+    const int saved = errno;
+    close(fd);
+    if (!data) {
+        shm_unlink(name.c_str());
+        SetError(error, "Cannot map shared memory " + name + ": " + std::strerror(saved));
+        return nullptr;
+    }
+    return std::unique_ptr<SharedBlock>(new SharedBlock(data, name));
+}
+
+std::unique_ptr<SharedBlock> SharedBlock::Open(Handle h, std::string* error) {
+    const std::string name = NameFor(h);
+    const int fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0) {
+        SetError(error, "Cannot open shared memory " + name + ": " + std::strerror(errno));
+        return nullptr;
+    }
+    struct stat info {};
+    std::string problem;
+    if (fstat(fd, &info) != 0) {
+        problem = std::strerror(errno);
+    } else if (info.st_uid != geteuid()) {
+        problem = "it belongs to another user";
+    } else if (info.st_size < off_t(kSize)) {
+        problem = "it is too small";
+    }
+    std::uint8_t* data = problem.empty() ? MapBlock(fd) : nullptr;
+    if (problem.empty() && !data) {
+        problem = std::strerror(errno);
+    }
+    close(fd);
+    if (!data) {
+        SetError(error, "Cannot use shared memory " + name + ": " + problem);
+        return nullptr;
+    }
+    return std::unique_ptr<SharedBlock>(new SharedBlock(data, std::string()));
+}
+
+SharedBlock::~SharedBlock() {
+    munmap(data_, kSize);
+    if (!unlinkName_.empty()) {
+        shm_unlink(unlinkName_.c_str());
+    }
+}
+
+}  // namespace tesmo::platform

@@ -1,0 +1,47 @@
+#pragma once
+// The shared memory block named after an endpoint handle, through which two
+// processes exchange the data of one request and its reply.
+
+#include "platform/endpoint.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tesmo::platform {
+
+class SharedBlock {
+public:
+    // The block's size in bytes.
+    static constexpr std::size_t kSize = 8000;
+
+    // Creates the block of handle h (name "/tesmo-<uid>-TESMOMAP<h>", mode 0600,
+    // zero-filled) for the owner of endpoint h, who unlinks the name again when
+    // this object is destroyed. A block left behind by a dead process under the
+    // same name is replaced. nullptr on failure, with the reason in *error.
+    static std::unique_ptr<SharedBlock> Create(Handle h, std::string* error = nullptr);
+
+    // Maps the existing block of handle h; refused when it belongs to another
+    // user or is smaller than kSize.
+    static std::unique_ptr<SharedBlock> Open(Handle h, std::string* error = nullptr);
+
+    // The POSIX shared memory name of handle h's block.
+    static std::string NameFor(Handle h);
+
+    ~SharedBlock();
+    SharedBlock(const SharedBlock&) = delete;
+    SharedBlock& operator=(const SharedBlock&) = delete;
+
+    // The kSize mapped bytes.
+    std::uint8_t* Data() { return data_; }
+    const std::uint8_t* Data() const { return data_; }
+
+private:
+    SharedBlock(std::uint8_t* data, std::string unlinkName)
+        : data_(data), unlinkName_(std::move(unlinkName)) {}
+    std::uint8_t* data_;
+    std::string unlinkName_;  // empty when this process did not create it
+};
+
+}  // namespace tesmo::platform
