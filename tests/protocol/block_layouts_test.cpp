@@ -4,14 +4,10 @@
 
 #include <string>
 
+#include "tests/protocol/filled_block.h"
+
 namespace tesmo::protocol {
 namespace {
-
-BlockBuffer Filled(std::uint8_t value) {
-    BlockBuffer block;
-    block.fill(value);
-    return block;
-}
 
 TEST(PropertyRequest, GetRepliesOfTextAndNumberBothStartAt12) {
     // A get of PartString answers with a length-prefixed text at 12; a get of

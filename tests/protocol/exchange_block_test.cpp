@@ -4,14 +4,10 @@
 
 #include <string>
 
+#include "tests/protocol/filled_block.h"
+
 namespace tesmo::protocol {
 namespace {
-
-BlockBuffer Filled(std::uint8_t value) {
-    BlockBuffer block;
-    block.fill(value);
-    return block;
-}
 
 TEST(CText, BlockWithoutNulReadsToItsEndAndNoFurther) {
     BlockBuffer block = Filled('x');
