@@ -1,0 +1,199 @@
+// The object table: capacities, lookups, and removal with renumbering notices.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/scene/table/object_table.h"
+
+namespace tesmo {
+namespace {
+
+struct Notice {
+    std::int32_t window;
+    std::int32_t code;
+    std::int32_t lParam;
+    bool operator==(const Notice&) const = default;
+};
+
+class ObjectTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetTables();
+        Hooks().sendNotice = [this](std::int32_t window, std::int32_t code, std::int32_t lParam) {
+            notices.push_back({window, code, lParam});
+        };
+    }
+    void TearDown() override { ResetTables(); }
+
+    // Adds objects whose thing windows are 101, 102, ... and whose area is area.
+    void AddObjects(int count, int area = 1) {
+        for (int i = 0; i < count; ++i) {
+            TPredmetType* o = AddObject();
+            ASSERT_NE(o, nullptr);
+            o->ThingWindow = 100 + Tables().ObjectCount;
+            o->AreaIndex = area;
+        }
+    }
+
+    std::vector<std::int32_t> Windows() const {
+        std::vector<std::int32_t> w;
+        for (int n = 1; n <= Tables().ObjectCount; ++n) {
+            w.push_back(ObjectAt(n)->ThingWindow);
+        }
+        return w;
+    }
+
+    std::vector<Notice> notices;
+};
+
+TEST_F(ObjectTable, RemovingSecondOfFourRenumbersAndTellsInOrder) {
+    AddObjects(4);
+    Tables().LoadTarget = ObjectAt(4);
+    RemoveObject(2);
+    EXPECT_EQ(Tables().ObjectCount, 3);
+    EXPECT_EQ(Windows(), (std::vector<std::int32_t>{101, 103, 104}));
+    EXPECT_EQ(notices, (std::vector<Notice>{{102, kNoticeObjectRemoved, 2},
+                                            {103, kNoticeObjectAssigned, 2},
+                                            {104, kNoticeObjectAssigned, 3}}));
+    EXPECT_EQ(Tables().LoadTarget, ObjectAt(3)) << "the load target moved, it did not go";
+    EXPECT_EQ(ObjectAt(4), nullptr);
+}
+
+TEST_F(ObjectTable, RemovingLastObjectTellsOnlyItsThing) {
+    AddObjects(2);
+    Tables().LoadTarget = ObjectAt(2);
+    RemoveObject(2);
+    EXPECT_EQ(notices, (std::vector<Notice>{{102, kNoticeObjectRemoved, 2}}));
+    EXPECT_EQ(Tables().LoadTarget, nullptr) << "a removed load target must not dangle";
+}
+
+TEST_F(ObjectTable, RemovingNumbersOutsideTableDoesNothing) {
+    AddObjects(2);
+    for (int n : {0, -1, 3, 65536}) {
+        RemoveObject(n);
+    }
+    EXPECT_EQ(Tables().ObjectCount, 2);
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(ObjectTable, ThingRemovingObjectsWhileToldIsSurvived) {
+    AddObjects(3);
+    // The thing of object 1 reacts to its removal by having object 3 removed too.
+    Hooks().sendNotice = [this](std::int32_t window, std::int32_t code, std::int32_t lParam) {
+        notices.push_back({window, code, lParam});
+        if (window == 101 && code == kNoticeObjectRemoved) {
+            RemoveObject(3);
+        }
+    };
+    RemoveObject(1);
+    EXPECT_EQ(Windows(), (std::vector<std::int32_t>{102}));
+    EXPECT_EQ(notices, (std::vector<Notice>{{101, kNoticeObjectRemoved, 1},
+                                            {103, kNoticeObjectRemoved, 3},
+                                            {102, kNoticeObjectAssigned, 1}}));
+}
+
+TEST_F(ObjectTable, RemoveAreaObjectsTakesOnlyCurrentAreaLastFirstThenWaits) {
+    AddObjects(1, 1);
+    AddObjects(1, 2);
+    AddObjects(1, 1);
+    AddObjects(1, 2);
+    Tables().CurrentArea = 2;
+    std::vector<int> waits;
+    Hooks().waitServingMessages = [&waits](int ms) { waits.push_back(ms); };
+    RemoveAreaObjects();
+    EXPECT_EQ(Windows(), (std::vector<std::int32_t>{101, 103}));
+    EXPECT_EQ(notices, (std::vector<Notice>{{104, kNoticeObjectRemoved, 4},
+                                            {102, kNoticeObjectRemoved, 2},
+                                            {103, kNoticeObjectAssigned, 2}}));
+    EXPECT_EQ(waits, (std::vector<int>{1000}));
+}
+
+TEST_F(ObjectTable, TableHoldsAtMostHundredObjects) {
+    AddObjects(kMaxObjects);
+    EXPECT_EQ(AddObject(), nullptr);
+    EXPECT_EQ(Tables().ObjectCount, 100);
+    EXPECT_EQ(ObjectAt(100)->ThingWindow, 200);
+}
+
+TEST_F(ObjectTable, ObjectHoldsAtMost301Parts) {
+    AddObjects(1);
+    TPredmetType& o = *ObjectAt(1);
+    for (int i = 1; i <= kMaxParts; ++i) {
+        obtip* p = AddPart(o);
+        ASSERT_NE(p, nullptr);
+        p->SceneName = "P" + std::to_string(i);
+    }
+    EXPECT_EQ(AddPart(o), nullptr);
+    EXPECT_EQ(o.PartCount, 301);
+    EXPECT_EQ(PartAt(o, 301)->SceneName, "P301");
+    EXPECT_EQ(PartAt(o, 302), nullptr);
+}
+
+TEST_F(ObjectTable, PartBySceneNameIsExactAndCaseSensitive) {
+    AddObjects(1);
+    TPredmetType& o = *ObjectAt(1);
+    for (const char* name : {"Door", "Door_BAK", "Lid", "Door_BAK"}) {
+        AddPart(o)->SceneName = name;
+    }
+    const struct {
+        const char* name;
+        int part;
+    } cases[] = {
+        {"Door_BAK", 2}, {"door_BAK", 0}, {"Door", 1}, {"Door_BA", 0}, {"Lid", 3}, {"", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PartBySceneName(o, c.name), c.part) << c.name;
+    }
+}
+
+TEST_F(ObjectTable, RemovingPartsFreesScenesAndClosesGaps) {
+    AddObjects(1);
+    TPredmetType& o = *ObjectAt(1);
+    for (const char* name : {"A", "B", "C"}) {
+        AddPart(o)->SceneName = name;
+    }
+    std::vector<std::string> freed;
+    bool rootFreed = false;
+    Hooks().freePartScene = [&freed](TPredmetType&, obtip& part) {
+        freed.push_back(part.SceneName);
+    };
+    Hooks().freeRoot = [&rootFreed](TPredmetType&) { rootFreed = true; };
+
+    RemovePart(o, 2);
+    EXPECT_EQ(o.PartCount, 2);
+    EXPECT_EQ(PartBySceneName(o, "C"), 2);
+    RemovePart(o, 3);  // out of range: nothing
+    EXPECT_EQ(o.PartCount, 2);
+
+    RemoveObject(1);
+    EXPECT_EQ(freed, (std::vector<std::string>{"B", "C", "A"}));
+    EXPECT_TRUE(rootFreed);
+    EXPECT_EQ(Tables().ObjectCount, 0);
+}
+
+TEST_F(ObjectTable, NewRecordsAreCleared) {
+    AddObjects(1);
+    TPredmetType& o = *ObjectAt(1);
+    ASSERT_NE(o.ExchangeView, nullptr);
+    EXPECT_EQ(o.ExchangeView[0], '\0');
+    EXPECT_EQ(o.ExchangeSize, 0u);
+    o.CommandLine = "x";
+    o.ExchangeMapping = std::make_shared<int>(1);
+    ResetObject(o);
+    EXPECT_EQ(o.CommandLine, "");
+    EXPECT_EQ(o.ExchangeMapping, nullptr);
+
+    obtip* p = AddPart(o);
+    p->Movable = 1;
+    p->SpinTurn = 5;
+    p->Kind = PartKindTorus;
+    ResetPart(*p);
+    EXPECT_EQ(p->Movable, 0);
+    EXPECT_EQ(p->SpinTurn, 0);
+    EXPECT_EQ(p->Kind, PartKindNone);
+}
+
+}  // namespace
+}  // namespace tesmo
