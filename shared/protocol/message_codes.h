@@ -102,8 +102,11 @@ enum class HostNotice : std::int32_t {
     DemoStopped = 1034,
 };
 
-// Hands a second runner's command line to the runner already running (lParam 0).
-inline constexpr std::int32_t ForwardCommandLine = 2;
+// Requests one runner process sends to another.
+enum class RunnerCommand : std::int32_t {
+    // Hands a second runner's command line to the runner already running (lParam 0).
+    ForwardCommandLine = 2,
+};
 
 // Kinds of copy-data record, carried in dwData.
 enum class CopyDataKind : std::uint32_t {
@@ -118,6 +121,9 @@ constexpr std::int32_t CodeValue(ThingCommand code) {
     return static_cast<std::int32_t>(code);
 }
 constexpr std::int32_t CodeValue(HostNotice code) {
+    return static_cast<std::int32_t>(code);
+}
+constexpr std::int32_t CodeValue(RunnerCommand code) {
     return static_cast<std::int32_t>(code);
 }
 
