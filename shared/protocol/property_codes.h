@@ -45,7 +45,7 @@ enum class PropertyCode : std::int32_t {
     Movable = 23,
     // Texture from a picture name.
     TexturePicture = 25,
-    // Texture rendered from a text overlay spec.
+    // Texture rendered from a TextOverlaySpec text.
     TextOverlay = 26,
     // Free text kept with the part.
     PartString = 27,
