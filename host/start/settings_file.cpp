@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "host/scene/text/text_helpers.h"
+#include "platform/message_box.h"
 
 namespace tesmo {
 
@@ -245,14 +246,17 @@ std::string SettingsFileText(const Settings& settings, const SettingsCloseState&
 }
 
 bool WriteSettings(const Settings& settings, const SettingsCloseState& state,
-                   const std::string& path, const MessageBoxFunction& showMessage,
+                   const std::string& path, const platform::MessageBoxHandler& showMessage,
                    const WriteBytesFunction& writeBytes) {
     if (ReplaceFileContent(path, SettingsFileText(settings, state), writeBytes)) {
         return true;
     }
     const std::string message = std::string("Problem writing to ") + kSettingsFileName;
     if (showMessage) {
-        showMessage(message, message, MessageButtons::OkCancel, MessageIcon::None);
+        showMessage(message, message, platform::MessageBoxButtons::OkCancel,
+                    platform::MessageBoxIcon::None);
+    } else {
+        platform::ShowMessageBox(message, message, platform::MessageBoxButtons::OkCancel);
     }
     return false;
 }

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/start/message_box.h"
 #include "host/start/safe_file_write.h"
 #include "host/start/settings.h"
+#include "platform/message_box.h"
 
 namespace tesmo {
 
@@ -59,9 +59,10 @@ std::string SettingsFileText(const Settings& settings, const SettingsCloseState&
 
 // Replaces the file at path with SettingsFileText. On failure the old file is
 // left untouched and the message "Problem writing to Tesmo.ini" is shown (as
-// text and caption, OK and Cancel); the answer changes nothing. False on failure.
+// text and caption, OK and Cancel) through showMessage, or the platform's
+// message box when it is empty; the answer changes nothing. False on failure.
 bool WriteSettings(const Settings& settings, const SettingsCloseState& state,
-                   const std::string& path, const MessageBoxFunction& showMessage,
+                   const std::string& path, const platform::MessageBoxHandler& showMessage = {},
                    const WriteBytesFunction& writeBytes = {});
 
 }  // namespace tesmo

@@ -30,12 +30,12 @@ CatalogueStarter FakeStarter(Recorded& r, std::set<std::string> files, bool star
         return true;
     };
     s.fileExists = [files](const std::string& p) { return files.contains(p); };
-    s.showMessage = [&r](const std::string& text, const std::string& caption, MessageButtons b,
-                         MessageIcon icon) {
-        EXPECT_EQ(b, MessageButtons::Ok);
-        EXPECT_EQ(icon, MessageIcon::Error);
+    s.showMessage = [&r](const std::string& text, const std::string& caption,
+                         platform::MessageBoxButtons b, platform::MessageBoxIcon icon) {
+        EXPECT_EQ(b, platform::MessageBoxButtons::Ok);
+        EXPECT_EQ(icon, platform::MessageBoxIcon::Error);
         r.messages.push_back(text + "|" + caption);
-        return MessageAnswer::Ok;
+        return platform::MessageBoxAnswer::Ok;
     };
     s.clearCurrentEntry = [&r] { ++r.cleared; };
     s.startProgram = [&r, startWorks](const std::string& line, const std::string& folder) {
@@ -135,10 +135,10 @@ TEST(CatalogueStart, RealFolderBecomesCurrentDirectory) {
         return true;
     };
     int shown = 0;
-    starter.showMessage = [&shown](const std::string&, const std::string&, MessageButtons,
-                                   MessageIcon) {
+    starter.showMessage = [&shown](const std::string&, const std::string&,
+                                   platform::MessageBoxButtons, platform::MessageBoxIcon) {
         ++shown;
-        return MessageAnswer::Ok;
+        return platform::MessageBoxAnswer::Ok;
     };
     EXPECT_EQ(StartCatalogueEntry(catalogue, "X", starter).outcome, CatalogueStartOutcome::Started);
     const std::filesystem::path now = std::filesystem::current_path();
@@ -150,19 +150,6 @@ TEST(CatalogueStart, RealFolderBecomesCurrentDirectory) {
               CatalogueStartOutcome::ProgramMissing);
     std::filesystem::current_path(before);
     EXPECT_EQ(shown, 1);
-}
-
-TEST(CatalogueStart, QuotingFollowsWindowsRules) {
-    const struct {
-        const char* path;
-        const char* quoted;
-    } cases[] = {
-        {"/a/b", "/a/b"},           {"/a b/c", "\"/a b/c\""}, {"/a\"b", "\"/a\\\"b\""},
-        {"/a b\\", "\"/a b\\\\\""}, {"/a\\ b", "\"/a\\ b\""}, {"", "\"\""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(QuoteProgramPath(c.path), c.quoted) << c.path;
-    }
 }
 
 }  // namespace

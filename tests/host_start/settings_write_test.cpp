@@ -18,14 +18,14 @@ namespace {
 struct ShownMessage {
     std::string text;
     std::string caption;
-    MessageButtons buttons;
+    platform::MessageBoxButtons buttons;
 };
 
-MessageBoxFunction Recorder(std::vector<ShownMessage>& shown) {
-    return [&shown](const std::string& text, const std::string& caption, MessageButtons buttons,
-                    MessageIcon) {
+platform::MessageBoxHandler Recorder(std::vector<ShownMessage>& shown) {
+    return [&shown](const std::string& text, const std::string& caption,
+                    platform::MessageBoxButtons buttons, platform::MessageBoxIcon) {
         shown.push_back({text, caption, buttons});
-        return MessageAnswer::Cancel;
+        return platform::MessageBoxAnswer::Cancel;
     };
 }
 
@@ -125,7 +125,7 @@ TEST(SettingsWrite, InterruptedWriteKeepsOldFileAndLeavesNoTemporary) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Problem writing to Tesmo.ini");
     EXPECT_EQ(shown[0].caption, "Problem writing to Tesmo.ini");
-    EXPECT_EQ(shown[0].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(shown[0].buttons, platform::MessageBoxButtons::OkCancel);
 }
 
 TEST(SettingsWrite, FileThatCannotBeCreatedIsReported) {

@@ -1,7 +1,11 @@
 #include "host/scene/catalogue/catalogue_start.h"
 
+#include "platform/endpoint.h"
+#include "platform/process.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include <optional>
 
 namespace tesmo {
 
@@ -12,32 +16,27 @@ bool RegularFileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+// Starts the program and keeps this process's endpoints answering while it
+// comes up, so the thing can register with the host meanwhile. A program that
+// ends during the wait was still started.
+bool StartWithPlatform(const std::string& commandLine, const std::string& workingFolder,
+                       const std::function<bool()>& ready) {
+    const std::optional<std::int64_t> pid = platform::StartProgram(commandLine, workingFolder);
+    if (!pid) {
+        return false;
+    }
+    platform::ServeWhileWaiting(
+        ready ? ready : [] { return false; }, *pid, platform::kStartWaitMs);
+    return true;
+}
+
 }  // namespace
 
 std::string QuoteProgramPath(const std::string& path) {
-    if (!path.empty() && path.find_first_of(" \t\"") == std::string::npos) {
+    if (path.find_first_of(" \t") == std::string::npos) {
         return path;
     }
-    // Windows quoting: backslashes are literal unless they run into a quote,
-    // where each is doubled and the quote itself is escaped.
-    std::string out = "\"";
-    std::size_t backslashes = 0;
-    for (char c : path) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == '"') {
-            out.append(backslashes * 2 + 1, '\\');
-        } else {
-            out.append(backslashes, '\\');
-        }
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, '\\');
-    out += '"';
-    return out;
+    return "\"" + path + "\"";
 }
 
 CatalogueStart StartCatalogueEntry(const Catalogue& catalogue, const std::string& id,
@@ -66,17 +65,23 @@ CatalogueStart StartCatalogueEntry(const Catalogue& catalogue, const std::string
         if (starter.clearCurrentEntry) {
             starter.clearCurrentEntry();
         }
+        const std::string text = "File not found " + result.programPath;
         if (starter.showMessage) {
-            starter.showMessage("File not found " + result.programPath, "Error", MessageButtons::Ok,
-                                MessageIcon::Error);
+            starter.showMessage(text, "Error", platform::MessageBoxButtons::Ok,
+                                platform::MessageBoxIcon::Error);
+        } else {
+            platform::ShowMessageBox(text, "Error", platform::MessageBoxButtons::Ok,
+                                     platform::MessageBoxIcon::Error);
         }
         return result;
     }
 
     result.commandLine =
         (QuoteProgramPath(result.programPath) + " " + entry->ClPar).substr(0, kMaxCommandLine);
-    const bool started =
-        starter.startProgram && starter.startProgram(result.commandLine, result.workingFolder);
+    const bool started = starter.startProgram
+                             ? starter.startProgram(result.commandLine, result.workingFolder)
+                             : StartWithPlatform(result.commandLine, result.workingFolder,
+                                                 starter.startedThingReady);
     result.outcome = started ? CatalogueStartOutcome::Started : CatalogueStartOutcome::StartFailed;
     return result;
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/scene/catalogue/catalogue.h"
-#include "host/start/message_box.h"
+#include "platform/message_box.h"
 
 namespace tesmo {
 
@@ -23,15 +23,21 @@ struct CatalogueStarter {
     std::function<bool(const std::string& folder)> changeDirectory;
     // True when the path names an existing file; unset: a check on disk.
     std::function<bool(const std::string& path)> fileExists;
-    // The host's message box.
-    MessageBoxFunction showMessage;
+    // Shows a message; unset: the platform's message box.
+    platform::MessageBoxHandler showMessage;
     // Clears the current area window's current entry and object name.
     std::function<void()> clearCurrentEntry;
     // Starts the program from a command line (program first, then its
     // parameters, Windows-style quoting) in the working folder and returns
     // once it is ready or has failed; false when it could not be started.
+    // Unset: the platform starts it and this process keeps answering its
+    // endpoints until startedThingReady says so, the program ends, or the
+    // start-up wait is over.
     std::function<bool(const std::string& commandLine, const std::string& workingFolder)>
         startProgram;
+    // With the platform's starter: true once the started thing is ready to be
+    // bound (unset: wait for the program to end or the wait to run out).
+    std::function<bool()> startedThingReady;
 };
 
 // How a start went.
@@ -60,7 +66,8 @@ struct CatalogueStart {
 };
 
 // The program path as the first word of a Windows-style command line: quoted
-// when it holds blanks or quotes, unchanged otherwise.
+// when it holds blanks or tabs, unchanged otherwise. The first word keeps every
+// backslash and cannot carry a literal quote, so nothing is escaped.
 std::string QuoteProgramPath(const std::string& path);
 
 // Starts the program of the first entry whose Id is exactly id.

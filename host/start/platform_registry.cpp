@@ -1,0 +1,36 @@
+#include "host/start/platform_registry.h"
+
+#include <utility>
+
+#include "platform/registry.h"
+
+namespace tesmo {
+
+namespace {
+
+class PlatformKey : public RegistryKey {
+public:
+    explicit PlatformKey(platform::RegistryKey key) : key_(std::move(key)) {}
+    std::vector<std::string> ValueNames() override { return key_.ValueNames(); }
+    std::optional<std::string> ReadString(const std::string& name) override {
+        return key_.ReadString(name);
+    }
+    bool WriteString(const std::string& name, const std::string& value) override {
+        return key_.WriteString(name, value);
+    }
+
+private:
+    platform::RegistryKey key_;
+};
+
+}  // namespace
+
+std::unique_ptr<RegistryKey> PlatformRegistryStore::OpenKey(const std::string& path, bool create) {
+    std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(path, create);
+    if (!key) {
+        return nullptr;
+    }
+    return std::make_unique<PlatformKey>(std::move(*key));
+}
+
+}  // namespace tesmo
