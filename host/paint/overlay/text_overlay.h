@@ -1,0 +1,44 @@
+#pragma once
+// Text overlays: one line of text rendered into a small 24-bit texture, with
+// the look described by settings after the text ("12:30|>fn:Arial|fs:44").
+
+#include <QImage>
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "host/paint/image/colour_ref.h"
+
+namespace tesmo::paint {
+
+// `TextOverlaySpec` read into its fields: the text before the last "|>", and
+// the "key:value" settings after it, separated by "|".
+struct TextOverlaySpec {
+    std::string text;
+    int width = 0;                         // x: bitmap width; 0 or less: automatic
+    int height = 0;                        // y: bitmap height; 0 or less: automatic
+    std::string face = "Times New Roman";  // fn
+    int fontHeight = 15;                   // fs: character cell height in pixels
+    ColourRef fontColour = 0;              // fc
+    std::string fontType;                  // ft: "b" bold, "i" italic, "o" outline
+    std::string align;                     // fa: "c" centred, "r" right (wins)
+    std::string background;                // bt, all entries joined: "z" fill, "f" frame
+    ColourRef backColour = 0xFFFFFF;       // bc (also sets gradientEnd)
+    ColourRef gradientEnd = 0xFFFFFF;      // bd
+    bool shadow = false;                   // sh with any non-empty value
+};
+
+// Largest bitmap side an overlay is given, so a stray size cannot exhaust memory.
+inline constexpr int kMaxOverlaySide = 16384;
+
+// Reads a spec. Malformed entries are skipped and their defaults stay.
+TextOverlaySpec ParseTextOverlaySpec(std::string_view spec);
+
+// Paints the overlay into a new 24-bit picture.
+QImage RenderTextOverlay(const TextOverlaySpec& spec);
+
+// Reads the spec, paints it and saves it as a 24-bit BMP file at outputPath.
+// Returns false when the file cannot be written.
+bool RenderTextOverlay(std::string_view spec, const QString& outputPath);
+
+}  // namespace tesmo::paint
