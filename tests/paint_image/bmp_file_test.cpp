@@ -91,6 +91,13 @@ TEST_F(BmpFile, OtherFormatsAreWrittenAsTwentyFourBits) {
     EXPECT_EQ(ReadPicture(Path("c.bmp"), PictureKind::Bmp).pixelColor(1, 1), QColor(1, 2, 3));
 }
 
+TEST_F(BmpFile, RewritingASmallerPictureLeavesNoOldBytes) {
+    ASSERT_TRUE(WriteBmp24(MakeCanvas(30, 30), Path("s.bmp")));
+    ASSERT_TRUE(WriteBmp24(Sample(), Path("s.bmp")));
+    EXPECT_EQ(ReadAll(Path("s.bmp")).size(), 14 + 40 + 2 * 12);
+    EXPECT_EQ(ReadPicture(Path("s.bmp"), PictureKind::Bmp), Sample());
+}
+
 TEST_F(BmpFile, UnwritablePathFails) {
     EXPECT_FALSE(WriteBmp24(Sample(), Path("no/such/folder/x.bmp")));
 }

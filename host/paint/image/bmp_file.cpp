@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 #include <cstdint>
 #include <vector>
 
@@ -58,16 +57,19 @@ bool WriteBmp(const QImage& source, const QString& path, int bitsPerPixel, PackP
             packPixel(src, dst);
         }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // These files are scratch textures rewritten many times a minute and read
+    // back at once: they are overwritten in place and cut to length, never
+    // truncated to zero first, which some file systems answer with a flush
+    // to disk on every close.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
         return false;
     }
-    if (file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const auto size = static_cast<qint64>(bytes.size());
+    const bool written =
+        file.write(reinterpret_cast<const char*>(bytes.data()), size) == size && file.resize(size);
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
 }
 
 }  // namespace
