@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <random>
 
 #include "host/paint/fonts/paint_font.h"
 #include "host/paint/image/bmp_file.h"
@@ -204,6 +205,7 @@ TEST(TextOverlay, TextWiderThanTheBitmapIsClipped) {
     EXPECT_EQ(image.size(), QSize(40, 30));
     EXPECT_GT(CountPixels(image, Qt::black), 0);
     EXPECT_EQ(Render("x|>x:100000|y:2").width(), kMaxOverlaySide);
+    EXPECT_EQ(Render("x|>x:2|y:2147483647").height(), kMaxOverlaySide);
 }
 
 TEST(TextOverlay, TheSystemsOwnSpecsRender) {
@@ -232,6 +234,28 @@ TEST(TextOverlay, TheSystemsOwnSpecsRender) {
         const QImage image = Render(c.spec);
         EXPECT_EQ(image.size(), c.size) << c.name;
         EXPECT_GT(CountPixels(image, c.text), 10) << c.name;
+    }
+}
+
+TEST(TextOverlay, ArbitrarySpecsRenderWithoutFault) {
+    // Pieces of specs and stray bytes glued at random: every result must be a
+    // picture within the size bounds.
+    const std::vector<std::string> pieces = {
+        "|>",     "|",     ":",           "x:",   "y:",   "fs:",  "fn:",    "ft:",
+        "fa:",    "bt:",   "bc:",         "bd:",  "sh:",  "fc:",  "0",      "-7",
+        "12",     "400",   "99999999999", "biox", "zfd",  "cr",   "Symbol", "Wingdings",
+        "System", "Arial", "\xD6",        "\xF3", "\x00", "\xFF", " ",      "w"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string spec;
+        const int count = static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i) {
+            spec += pieces[random() % pieces.size()];
+        }
+        const QImage image = Render(spec);
+        ASSERT_FALSE(image.isNull()) << spec;
+        ASSERT_LE(image.width(), kMaxOverlaySide) << spec;
+        ASSERT_LE(image.height(), kMaxOverlaySide) << spec;
     }
 }
 

@@ -29,7 +29,7 @@ struct TextOverlaySpec {
 };
 
 // Largest bitmap side an overlay is given, so a stray size cannot exhaust memory.
-inline constexpr int kMaxOverlaySide = 16384;
+inline constexpr int kMaxOverlaySide = 4096;
 
 // Reads a spec. Malformed entries are skipped and their defaults stay.
 TextOverlaySpec ParseTextOverlaySpec(std::string_view spec);
