@@ -240,11 +240,38 @@ TEST(TextOverlay, TheSystemsOwnSpecsRender) {
 TEST(TextOverlay, ArbitrarySpecsRenderWithoutFault) {
     // Pieces of specs and stray bytes glued at random: every result must be a
     // picture within the size bounds.
-    const std::vector<std::string> pieces = {
-        "|>",     "|",     ":",           "x:",   "y:",   "fs:",  "fn:",    "ft:",
-        "fa:",    "bt:",   "bc:",         "bd:",  "sh:",  "fc:",  "0",      "-7",
-        "12",     "400",   "99999999999", "biox", "zfd",  "cr",   "Symbol", "Wingdings",
-        "System", "Arial", "\xD6",        "\xF3", "\x00", "\xFF", " ",      "w"};
+    const std::vector<std::string> pieces = {"|>",
+                                             "|",
+                                             ":",
+                                             "x:",
+                                             "y:",
+                                             "fs:",
+                                             "fn:",
+                                             "ft:",
+                                             "fa:",
+                                             "bt:",
+                                             "bc:",
+                                             "bd:",
+                                             "sh:",
+                                             "fc:",
+                                             "0",
+                                             "-7",
+                                             "12",
+                                             "400",
+                                             "99999999999",
+                                             "biox",
+                                             "zfd",
+                                             "cr",
+                                             "Symbol",
+                                             "Wingdings",
+                                             "System",
+                                             "Arial",
+                                             "\xD6",
+                                             "\xF3",
+                                             std::string(1, '\0'),
+                                             "\xFF",
+                                             " ",
+                                             "w"};
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
         std::string spec;
