@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QOpenGLFunctions>
+#include <QSize>
+#include <QString>
+
+#include "scene3d/camera.h"
+#include "scene3d/gl/view_settings.h"
+#include "scene3d/node.h"
+
+namespace tesmo::scene3d {
+
+class GlResources;
+
+// Draws a scene tree with OpenGL 2.1 / GLSL 1.20 into the framebuffer that is
+// bound in the current context: per-pixel lighting with the materials' front
+// and back colours, textures, blending and fog. Geometry and textures go to
+// the GPU once per change and are shared by all contexts of a share group.
+// Every call needs the context it was initialised in to be current.
+class GlRenderer : protected QOpenGLFunctions {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Prepares the shaders of the current context's share group; false (with
+    // Error()) when they cannot be built.
+    bool Initialize();
+    const QString& Error() const { return error_; }
+
+    // Clears to the background and draws the tree below `root` as `camera`
+    // sees it in a viewport of `pixelSize`.
+    void Render(const Node& root, const Camera& camera, QSize pixelSize,
+                const ViewSettings& settings);
+
+    // Only clears the viewport to the background (no scene).
+    void Clear(QSize pixelSize, const ViewSettings& settings);
+
+private:
+    GlResources* resources_ = nullptr;
+    QString error_;
+};
+
+}  // namespace tesmo::scene3d

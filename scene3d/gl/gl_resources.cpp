@@ -1,0 +1,233 @@
+#include "scene3d/gl/gl_resources.h"
+
+#include <QOpenGLContext>
+
+#include <map>
+#include <vector>
+
+namespace tesmo::scene3d {
+
+namespace {
+
+// Frames a GPU copy may go unused before it is released.
+constexpr uint64_t kUnusedFrames = 600;
+
+constexpr const char* kVertexShader = R"(#version 120
+attribute vec3 aPosition;
+attribute vec3 aNormal;
+attribute vec2 aTexCoord;
+uniform mat4 uModelView;
+uniform mat4 uProjection;
+uniform mat3 uNormalMatrix;
+varying vec3 vPosition;
+varying vec3 vNormal;
+varying vec2 vTexCoord;
+void main() {
+  vec4 p = uModelView * vec4(aPosition, 1.0);
+  vPosition = p.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vTexCoord = aTexCoord;
+  gl_Position = uProjection * p;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 120
+varying vec3 vPosition;
+varying vec3 vNormal;
+varying vec2 vTexCoord;
+uniform vec4 uFront[4];  // ambient, diffuse, emission, specular
+uniform vec4 uBack[4];
+uniform vec2 uShininess; // front, back
+uniform int uLightCount;
+uniform vec3 uLightPosition[8];
+uniform vec4 uLightAmbient[8];
+uniform vec4 uLightDiffuse[8];
+uniform vec4 uLightSpecular[8];
+uniform vec4 uSceneAmbient;
+uniform int uUnlit;
+uniform vec4 uUnlitColor;
+uniform int uTextureMode;  // 0 none, 1 modulate, 2 decal, 3 replace
+uniform sampler2D uTexture;
+uniform int uOpaque;
+uniform int uFog;
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;
+void main() {
+  vec4 color;
+  if (uUnlit == 1) {
+    color = uUnlitColor;
+  } else {
+    bool front = gl_FrontFacing;
+    vec4 ambient = front ? uFront[0] : uBack[0];
+    vec4 diffuse = front ? uFront[1] : uBack[1];
+    vec4 emission = front ? uFront[2] : uBack[2];
+    vec4 specular = front ? uFront[3] : uBack[3];
+    float shininess = front ? uShininess.x : uShininess.y;
+    vec3 n = normalize(vNormal);
+    if (!front) n = -n;
+    vec3 toEye = normalize(-vPosition);
+    vec3 c = emission.rgb + ambient.rgb * uSceneAmbient.rgb;
+    for (int i = 0; i < 8; ++i) {
+      if (i >= uLightCount) break;
+      vec3 l = normalize(uLightPosition[i] - vPosition);
+      float nl = max(dot(n, l), 0.0);
+      c += ambient.rgb * uLightAmbient[i].rgb + diffuse.rgb * uLightDiffuse[i].rgb * nl;
+      if (nl > 0.0) {
+        float s = shininess > 0.0 ? pow(max(dot(n, normalize(l + toEye)), 0.0), shininess) : 1.0;
+        c += specular.rgb * uLightSpecular[i].rgb * s;
+      }
+    }
+    color = vec4(clamp(c, 0.0, 1.0), diffuse.a);
+  }
+  if (uTextureMode != 0) {
+    vec4 t = texture2D(uTexture, vTexCoord);
+    if (uTextureMode == 1) color *= t;
+    else if (uTextureMode == 2) color = vec4(mix(color.rgb, t.rgb, t.a), color.a);
+    else color = t;
+  }
+  if (uOpaque == 1) {
+    color.a = 1.0;
+  } else if (color.a <= 0.004) {
+    discard;  // fully clear texels leave the depth buffer alone
+  }
+  if (uFog == 1) {
+    float f = clamp((uFogRange.y - length(vPosition)) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
+    color.rgb = mix(uFogColor.rgb, color.rgb, f);
+  }
+  gl_FragColor = color;
+}
+)";
+
+std::map<QOpenGLContextGroup*, std::unique_ptr<GlResources>>& Registry() {
+    static std::map<QOpenGLContextGroup*, std::unique_ptr<GlResources>> registry;
+    return registry;
+}
+
+}  // namespace
+
+GlResources* GlResources::ForCurrentContext() {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context) {
+        return nullptr;
+    }
+    QOpenGLContextGroup* group = context->shareGroup();
+    auto& registry = Registry();
+    auto it = registry.find(group);
+    if (it == registry.end()) {
+        // The group's contexts take its GL objects with them; only our records go here.
+        QObject::connect(group, &QObject::destroyed, [group] {
+            auto found = Registry().find(group);
+            if (found != Registry().end()) {
+                (void)found->second->program_.release();  // its GL object died with the group
+                Registry().erase(found);
+            }
+        });
+        it = registry.emplace(group, std::unique_ptr<GlResources>(new GlResources())).first;
+    }
+    return it->second.get();
+}
+
+QOpenGLFunctions* GlResources::Gl() {
+    return QOpenGLContext::currentContext()->functions();
+}
+
+bool GlResources::BuildProgram(QString* error) {
+    if (program_) {
+        return true;
+    }
+    auto program = std::make_unique<QOpenGLShaderProgram>();
+    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
+        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader)) {
+        *error = program->log();
+        return false;
+    }
+    program->bindAttributeLocation("aPosition", 0);
+    program->bindAttributeLocation("aNormal", 1);
+    program->bindAttributeLocation("aTexCoord", 2);
+    if (!program->link()) {
+        *error = program->log();
+        return false;
+    }
+    program_ = std::move(program);
+    return true;
+}
+
+const GlResources::MeshBuffers& GlResources::Buffers(const MeshData& mesh, size_t partIndex) {
+    Entry& entry = meshes_[{mesh.serial, partIndex}];
+    entry.lastFrame = frame_;
+    if (entry.buffers.vertices != 0) {
+        return entry.buffers;
+    }
+    QOpenGLFunctions* gl = Gl();
+    const MeshPart& part = mesh.parts[partIndex];
+    std::vector<float> data;
+    data.reserve(part.positions.size() * 8);
+    for (size_t i = 0; i < part.positions.size(); ++i) {
+        const QVector3D n = i < part.normals.size() ? part.normals[i] : QVector3D(0, 0, 1);
+        const QVector2D t = i < part.texCoords.size() ? part.texCoords[i] : QVector2D(0, 0);
+        data.insert(data.end(), {part.positions[i].x(), part.positions[i].y(),
+                                 part.positions[i].z(), n.x(), n.y(), n.z(), t.x(), t.y()});
+    }
+    gl->glGenBuffers(1, &entry.buffers.vertices);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, entry.buffers.vertices);
+    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                     data.data(), GL_STATIC_DRAW);
+    gl->glGenBuffers(1, &entry.buffers.indices);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.buffers.indices);
+    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(part.indices.size() * sizeof(uint32_t)),
+                     part.indices.data(), GL_STATIC_DRAW);
+    entry.buffers.indexCount = static_cast<GLsizei>(part.indices.size());
+    return entry.buffers;
+}
+
+GLuint GlResources::Texture(const Material& material) {
+    TextureEntry& entry = textures_[material.TextureSerial()];
+    entry.lastFrame = frame_;
+    if (entry.id != 0) {
+        return entry.id;
+    }
+    // GL's first row is the bottom one; texture coordinate v = 0 is the picture's bottom.
+    const QImage image = material.PreparedTexture().mirrored();
+    QOpenGLFunctions* gl = Gl();
+    gl->glGenTextures(1, &entry.id);
+    gl->glBindTexture(GL_TEXTURE_2D, entry.id);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, image.constBits());
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return entry.id;
+}
+
+void GlResources::EndFrame() {
+    ++frame_;
+    QOpenGLFunctions* gl = Gl();
+    std::vector<GLuint> buffers;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second.lastFrame > kUnusedFrames) {
+            buffers.push_back(it->second.buffers.vertices);
+            buffers.push_back(it->second.buffers.indices);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!buffers.empty()) {
+        gl->glDeleteBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
+    }
+    std::vector<GLuint> textures;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastFrame > kUnusedFrames) {
+            textures.push_back(it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!textures.empty()) {
+        gl->glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    }
+}
+
+}  // namespace tesmo::scene3d

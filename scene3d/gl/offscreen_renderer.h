@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+#include "scene3d/camera.h"
+#include "scene3d/gl/view_settings.h"
+#include "scene3d/node.h"
+
+class QOffscreenSurface;
+class QOpenGLContext;
+class QOpenGLFramebufferObject;
+
+namespace tesmo::scene3d {
+
+class GlRenderer;
+
+// Renders a scene into a picture without a window (snapshots, loading
+// screens, tests). It makes its own context, shared with the application's
+// global share context when there is one, so it reuses the views' GPU copies.
+// Needs a QGuiApplication; use it on the GUI thread.
+class OffscreenRenderer {
+public:
+    OffscreenRenderer();
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    // False (with Error()) when no OpenGL context could be made.
+    bool IsValid() const { return renderer_ != nullptr; }
+    const QString& Error() const { return error_; }
+
+    // Draws the tree below `root` as `camera` sees it at `size` and returns the
+    // picture (a null image when the renderer is not valid).
+    QImage Render(const Node& root, const Camera& camera, QSize size, const ViewSettings& settings);
+
+    // Draws a frame and waits for the GPU, without reading it back.
+    void RenderFrame(const Node& root, const Camera& camera, QSize size,
+                     const ViewSettings& settings);
+    // Clears a frame and waits for the GPU (the cost of a frame with nothing in it).
+    void ClearFrame(QSize size, const ViewSettings& settings);
+
+private:
+    bool Begin(QSize size);
+    void End();
+
+    std::unique_ptr<QOffscreenSurface> surface_;
+    std::unique_ptr<QOpenGLContext> context_;
+    std::unique_ptr<QOpenGLFramebufferObject> framebuffer_;
+    std::unique_ptr<GlRenderer> renderer_;
+    QString error_;
+};
+
+}  // namespace tesmo::scene3d
