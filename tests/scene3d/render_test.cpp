@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+#include "scene3d/camera.h"
+#include "scene3d/flat_shapes.h"
+#include "scene3d/free_form.h"
+#include "scene3d/gl/offscreen_renderer.h"
+#include "scene3d/gl/scene_view.h"
+#include "scene3d/helpers.h"
+#include "scene3d/scene.h"
+#include "scene3d/shapes.h"
+#include "tests/scene3d/gl_test_app.h"
+
+namespace tesmo::scene3d {
+namespace {
+
+constexpr QSize kSize{200, 200};
+
+// A scene like an area window's: a camera on +Z looking at the origin and
+// the window's two lights.
+class Rendering : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlTestApp();
+        renderer = std::make_unique<OffscreenRenderer>();
+        ASSERT_TRUE(renderer->IsValid()) << renderer->Error().toStdString();
+        top = scene.Root().Create<DummyCube>("DummyCube1");
+        Node* centre = scene.Root().Create<Node>("CamCentr1");
+        camera = scene.Root().Create<Camera>("GLCamera1");
+        camera->SetPosition({0, 0, 10});
+        camera->SetTarget(centre);
+        camera->SetFocalLength(kSize.width() / 8.0f);
+        camera->SetDepthOfView(10000);
+        settings.background = Color::FromBgr(0xFF0000);  // blue
+    }
+
+    void AddAreaLights() {
+        for (QVector3D at : {QVector3D(-50, -50, -50), QVector3D(500, 500, 500)}) {
+            LightSource* light = scene.Root().Create<LightSource>("");
+            light->SetPosition(at);
+        }
+    }
+
+    QImage Render() { return renderer->Render(scene.Root(), *camera, kSize, settings); }
+
+    Scene scene;
+    Node* top = nullptr;
+    Camera* camera = nullptr;
+    ViewSettings settings;
+    std::unique_ptr<OffscreenRenderer> renderer;
+};
+
+// Red, green and blue of a pixel.
+struct Rgb {
+    int r, g, b;
+};
+Rgb At(const QImage& image, int x, int y) {
+    const QRgb p = image.pixel(x, y);
+    return {qRed(p), qGreen(p), qBlue(p)};
+}
+
+TEST_F(Rendering, RedCubeOnBlueBackground) {
+    AddAreaLights();
+    Cube* cube = top->Create<Cube>("cube");
+    cube->SetSize(3, 3, 3);
+    Material& m = cube->EditMaterial();
+    m.front.ambient = m.front.diffuse = Color{1, 0, 0, 1};
+    const QImage image = Render();
+    ASSERT_EQ(image.size(), kSize);
+    const Rgb centre = At(image, 100, 100);
+    EXPECT_GT(centre.r, 40);
+    EXPECT_LT(centre.g, 5);
+    EXPECT_LT(centre.b, 5);
+    for (QPoint corner : {QPoint(0, 0), QPoint(199, 0), QPoint(0, 199), QPoint(199, 199)}) {
+        const Rgb c = At(image, corner.x(), corner.y());
+        EXPECT_EQ(c.r, 0);
+        EXPECT_EQ(c.g, 0);
+        EXPECT_EQ(c.b, 255);
+    }
+}
+
+TEST_F(Rendering, TexturedPlaneShowsItsPictureTheRightWayUp) {
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.setPixel(0, 0, qRgb(255, 0, 0));
+    picture.setPixel(1, 0, qRgb(0, 255, 0));
+    picture.setPixel(0, 1, qRgb(255, 255, 0));
+    picture.setPixel(1, 1, qRgb(255, 255, 255));
+    Plane* plane = top->Create<Plane>("plane");
+    plane->SetWidth(8);
+    plane->SetHeight(8);
+    Material& m = plane->EditMaterial();
+    m.front.emission = Color{1, 1, 1, 1};  // lit to full white, so the texels show as they are
+    m.SetTextureImage(picture);
+    m.textureEnabled = true;
+    m.textureMode = TextureMode::Modulate;
+    m.minFilter = m.magFilter = TextureFilter::Nearest;
+    const QImage image = Render();
+    struct Case {
+        const char* name;
+        QPoint at;
+        Rgb expected;
+    };
+    const std::vector<Case> cases = {
+        {"top left", {80, 80}, {255, 0, 0}},
+        {"top right", {120, 80}, {0, 255, 0}},
+        {"bottom left", {80, 120}, {255, 255, 0}},
+        {"bottom right", {120, 120}, {255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rgb p = At(image, c.at.x(), c.at.y());
+        EXPECT_NEAR(p.r, c.expected.r, 2);
+        EXPECT_NEAR(p.g, c.expected.g, 2);
+        EXPECT_NEAR(p.b, c.expected.b, 2);
+    }
+}
+
+TEST_F(Rendering, ColourKeyedSpriteLetsTheBackgroundThrough) {
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 0));                  // the key colour, from the top-left pixel
+    picture.setPixel(2, 2, qRgb(255, 255, 255));  // one opaque texel, below and right of the centre
+    Sprite* sprite = top->Create<Sprite>("sprite");
+    sprite->SetWidth(8);
+    sprite->SetHeight(8);
+    Material& m = sprite->EditMaterial();
+    m.front.emission = Color{1, 1, 1, 1};
+    m.SetTextureImage(picture);
+    m.textureEnabled = true;
+    m.textureMode = TextureMode::Modulate;
+    m.textureAlpha = TextureAlpha::TopLeftColorIsClear;
+    m.blending = BlendMode::Transparency;
+    m.minFilter = m.magFilter = TextureFilter::Nearest;
+    const QImage image = Render();
+    const Rgb clear = At(image, 70, 70);
+    EXPECT_EQ(clear.b, 255);
+    EXPECT_EQ(clear.r, 0);
+    const Rgb opaque = At(image, 110, 110);
+    EXPECT_EQ(opaque.r, 255);
+}
+
+TEST_F(Rendering, LitFaceIsBrighterThanUnlitFace) {
+    LightSource* light = scene.Root().Create<LightSource>("light");
+    light->SetPosition({100, 0, 0});
+    Cube* cube = top->Create<Cube>("cube");
+    cube->SetSize(4, 4, 4);
+    cube->SetTurnAngle(45);  // one face turned to the light (+X), one away from it
+    const QImage image = Render();
+    const Rgb towards = At(image, 130, 100);
+    const Rgb away = At(image, 70, 100);
+    EXPECT_GT(towards.r, away.r + 60);
+    EXPECT_GT(away.r, 0) << "the face away from the light still gets ambient light";
+}
+
+TEST_F(Rendering, InwardBodyShowsItsInsideAroundTheCamera) {
+    // A background body seen from inside: a cube with negative sizes around the camera.
+    Cube* room = scene.Root().Create<Cube>("FonKub");
+    room->SetSize(-50, -50, -50);
+    Material& m = room->EditMaterial();
+    m.front.emission = Color{0, 1, 0, 1};
+    m.back.emission = Color{1, 0, 1, 1};
+    const Rgb p = At(Render(), 100, 100);
+    EXPECT_GT(p.g, 240) << "the inner faces are the front faces";
+    EXPECT_LT(p.r, 30) << "the back colour (magenta) must not show";
+}
+
+TEST_F(Rendering, RealMeshesAreDrawn) {
+    AddAreaLights();
+    struct Case {
+        std::string file;
+        bool actor;
+    };
+    for (const Case& c : std::vector<Case>{{"3DS/test1.3ds", false}, {"MD2/sydney.md2", true}}) {
+        SCOPED_TRACE(c.file);
+        top->FreeChildren();
+        FreeForm* form = c.actor ? top->Create<Actor>("mesh") : top->Create<FreeForm>("mesh");
+        form->LoadFromFile("/usr/share/assimp/models/" + QString::fromStdString(c.file));
+        // Fit the mesh into a 6-unit box around the origin.
+        const Box& box = form->Mesh().bounds;
+        const QVector3D extent = box.max - box.min;
+        const float scale = 6 / std::max({extent.x(), extent.y(), extent.z()});
+        form->SetScale({scale, scale, scale});
+        form->SetPosition(-scale * (box.min + box.max) / 2);
+        const QImage image = Render();
+        int covered = 0;
+        for (int y = 0; y < image.height(); y += 2) {
+            for (int x = 0; x < image.width(); x += 2) {
+                covered += image.pixel(x, y) != qRgb(0, 0, 255);
+            }
+        }
+        EXPECT_GT(covered, 100);
+    }
+}
+
+TEST(SceneViewPainting, PaintsOnlyAfterAChange) {
+    GlTestApp();
+    Scene scene;
+    Node* centre = scene.Root().Create<Node>("CamCentr1");
+    Camera* camera = scene.Root().Create<Camera>("GLCamera1");
+    camera->SetPosition({15, 20, 10});
+    camera->SetTarget(centre);
+    Cube* cube = scene.Root().Create<Cube>("cube");
+    SceneView view;
+    view.resize(160, 120);
+    view.SetScene(&scene);
+    view.SetCamera(camera);
+    view.show();
+    auto runFor = [](int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+    };
+    runFor(500);
+    ASSERT_TRUE(view.GlError().isEmpty()) << view.GlError().toStdString();
+    ASSERT_GT(view.FrameCount(), 0u) << "the first show paints";
+    const uint64_t shown = view.FrameCount();
+    runFor(1000);
+    EXPECT_EQ(view.FrameCount(), shown) << "an unchanged scene costs no frames";
+    cube->SetPosition({1, 0, 0});
+    runFor(300);
+    EXPECT_GT(view.FrameCount(), shown);
+    const uint64_t moved = view.FrameCount();
+    runFor(500);
+    EXPECT_EQ(view.FrameCount(), moved);
+    view.SetScene(nullptr);
+}
+
+}  // namespace
+}  // namespace tesmo::scene3d
