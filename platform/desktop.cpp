@@ -65,7 +65,7 @@ QString KdeWallpaper() {
         if (line.startsWith(u'[')) {
             imageSection = line.endsWith(QStringLiteral("[Wallpaper][org.kde.image][General]"));
         } else if (imageSection && line.startsWith(QStringLiteral("Image="))) {
-            const QString path = LocalPath(line.mid(6));
+            const QString path = QDir::cleanPath(LocalPath(line.mid(6)));
             if (QFileInfo(path).isDir()) {
                 const QDir images(path + QStringLiteral("/contents/images"));
                 const QStringList files = images.entryList(QDir::Files, QDir::Name);
@@ -85,10 +85,8 @@ QString XfceWallpaper() {
         return {};
     }
     QXmlStreamReader xml(&file);
-    while (xml.readNextStartElement() || !xml.atEnd()) {
-        if (xml.hasError()) {
-            return {};
-        }
+    while (!xml.atEnd() && !xml.hasError()) {
+        xml.readNext();
         if (xml.isStartElement() && xml.name() == QStringLiteral("property")) {
             const auto attributes = xml.attributes();
             const QString name = attributes.value(QStringLiteral("name")).toString();
@@ -97,9 +95,6 @@ QString XfceWallpaper() {
                 !value.isEmpty()) {
                 return LocalPath(value);
             }
-        }
-        if (!xml.isStartElement()) {
-            xml.readNext();
         }
     }
     return {};

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -87,6 +88,7 @@ public:
     WaitResult Serve(const std::function<bool()>& ready, std::int64_t pid, int timeoutMs);
 
     void PostQuit(int exitCode);
+    void ForgetAfterFork();
     bool quitRequested = false;
 
 private:
@@ -114,7 +116,10 @@ private:
 
 Hub& TheHub() {
     // Never destroyed: endpoints may outlive static destruction order.
-    static Hub* hub = new Hub;
+    static Hub* hub = [] {
+        pthread_atfork(nullptr, nullptr, [] { TheHub().ForgetAfterFork(); });
+        return new Hub;
+    }();
     return *hub;
 }
 
@@ -599,6 +604,31 @@ void Hub::PostQuit(int exitCode) {
         QMetaObject::invokeMethod(
             app, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
     }
+}
+
+// A forked child is a new process: it must neither answer for its parent's
+// endpoints nor read its parent's connections, and the files stay the
+// parent's. The notifiers belong to the parent's event loop and are left
+// alone.
+void Hub::ForgetAfterFork() {
+    for (auto& [handle, state] : endpoints_) {
+        close(state->listenFd);
+        state->closed = true;
+        state->notifier = nullptr;
+    }
+    for (const ConnectionPtr& connection : connections_) {
+        close(connection->fd);
+        connection->closed = true;
+        connection->notifier = nullptr;
+        for (Waiter* waiter : connection->waiters) {
+            waiter->done = true;
+        }
+    }
+    endpoints_.clear();
+    connections_.clear();
+    outgoing_.clear();
+    drainScheduled_ = false;
+    quitRequested = false;
 }
 
 }  // namespace

@@ -1,0 +1,341 @@
+// The endpoint layer between real processes: nested sends in both directions,
+// dead peers, hostile peers and the event-loop side of serving.
+
+#include "platform/endpoint.h"
+#include "platform/runtime_dir.h"
+#include "platform/window_messages.h"
+#include "platform/wire.h"
+#include "tests/platform/test_support.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace tesmo::platform {
+namespace {
+
+using test::ChildEnded;
+using test::FindWithin;
+using test::ForkChild;
+using test::ServeUntil;
+using test::WaitChild;
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t kPing = kWmUser;
+
+// A child that opens (class, title) with proc, which also learns the child's
+// own handle, and serves until it is sent WM_QUIT; its exit code is then 0.
+pid_t ServingChild(const std::string& className, const std::string& title,
+                   std::function<std::int32_t(const Message&, Handle self)> proc) {
+    return ForkChild([=] {
+        Handle self = 0;
+        const auto endpoint =
+            Endpoint::Open(className, title, [&](const Message& m) { return proc(m, self); });
+        if (!endpoint) {
+            return 10;
+        }
+        self = endpoint->GetHandle();
+        ServeWhileWaiting(nullptr, 0, 20000);
+        return QuitRequested() ? 0 : 11;
+    });
+}
+
+class EndpointTest : public ::testing::Test {
+protected:
+    test::ScratchEnvironment env_;
+};
+
+// Each side answers kPing n by sending kPing n-1 to the other side (the sender
+// names itself in lParam) and adding one to the answer, so a send of n nests
+// n levels deep, alternating between the processes.
+std::int32_t PingPong(const Message& m, Handle self, std::vector<int>* seen) {
+    if (m.msg != kPing) {
+        return -1;
+    }
+    if (seen) {
+        seen->push_back(m.wParam);
+    }
+    if (m.wParam == 0) {
+        return 1;
+    }
+    const auto answer = SendMessage(m.lParam, kPing, m.wParam - 1, self);
+    return answer ? *answer + 1 : -100;
+}
+
+TEST_F(EndpointTest, NestedSendsCrossBothWaysAndUnwindInOrder) {
+    const pid_t child = ServingChild("PeerClass", "Peer", [](const Message& m, Handle self) {
+        return PingPong(m, self, nullptr);
+    });
+    std::vector<int> seen;
+    Handle self = 0;
+    const auto endpoint = Endpoint::Open(
+        "HostClass", "Host", [&](const Message& m) { return PingPong(m, self, &seen); });
+    ASSERT_TRUE(endpoint);
+    self = endpoint->GetHandle();
+    const auto peer = FindWithin("PeerClass", "Peer");
+    ASSERT_TRUE(peer);
+
+    // 7 levels: the peer serves 7, 5, 3, 1; this process serves 6, 4, 2, 0
+    // inside its own wait, innermost last.
+    EXPECT_EQ(SendMessage(*peer, kPing, 7, self), std::optional<std::int32_t>(8));
+    EXPECT_EQ(seen, (std::vector<int>{6, 4, 2, 0}));
+
+    // The connection stays usable after deep nesting.
+    EXPECT_EQ(SendMessage(*peer, kPing, 0, self), std::optional<std::int32_t>(1));
+    EXPECT_EQ(SendMessage(*peer, kWmQuit, 0, 0), std::optional<std::int32_t>(-1));
+    EXPECT_EQ(WaitChild(child), 0);
+}
+
+// Kind, size and a checksum of a copy-data record folded into one number.
+std::int32_t Fold(std::uint32_t kind, QByteArrayView bytes) {
+    std::uint32_t sum = 0;
+    for (const char c : bytes) {
+        sum = sum * 31 + static_cast<unsigned char>(c);
+    }
+    return std::int32_t((kind << 28) ^ std::uint32_t(bytes.size()) ^ (sum << 4));
+}
+
+TEST_F(EndpointTest, CopyDataCarriesKindAndBytes) {
+    const pid_t child = ServingChild("DataClass", "Data", [](const Message& m, Handle) {
+        return m.msg == kWmCopyData ? Fold(m.dwData, m.bytes) : -1;
+    });
+    const auto peer = FindWithin("DataClass", "Data");
+    ASSERT_TRUE(peer);
+    struct Case {
+        const char* name;
+        std::uint32_t kind;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty record", 2, QByteArray()},
+        {"text with its NUL", 3, QByteArray("line 1\r\nline 2\r\n", 17)},
+        {"larger than a socket buffer", 2, QByteArray(3 * 1024 * 1024, 'x')},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SendCopyData(*peer, 5, c.kind, c.bytes), Fold(c.kind, c.bytes)) << c.name;
+    }
+    // Too large for one frame: refused here, and the connection lives on.
+    const QByteArray tooLarge(qsizetype(kMaxCopyDataBytes + 1), 'y');
+    EXPECT_EQ(SendCopyData(*peer, 5, 2, tooLarge), std::nullopt);
+    EXPECT_EQ(SendCopyData(*peer, 5, 3, "ok"), Fold(3, "ok"));
+    SendMessage(*peer, kWmQuit, 0, 0);
+    EXPECT_EQ(WaitChild(child), 0);
+}
+
+TEST_F(EndpointTest, KilledPeerFailsPendingAndNewSendsAtOnce) {
+    // The peer dies while this process waits for its answer.
+    const pid_t dying =
+        ServingChild("DyingClass", "Dying", [](const Message&, Handle) -> std::int32_t {
+            raise(SIGKILL);
+            return 0;
+        });
+    const pid_t healthy =
+        ServingChild("LiveClass", "Live", [](const Message& m, Handle) { return m.wParam * 2; });
+    const auto dyingHandle = FindWithin("DyingClass", "Dying");
+    const auto liveHandle = FindWithin("LiveClass", "Live");
+    ASSERT_TRUE(dyingHandle && liveHandle);
+
+    auto start = Clock::now();
+    EXPECT_EQ(SendMessage(*dyingHandle, kPing, 1, 0), std::nullopt);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(WaitChild(dying), -1);
+
+    // Sends after the death fail as fast, and its stale name file is not found.
+    start = Clock::now();
+    EXPECT_EQ(SendMessage(*dyingHandle, kPing, 1, 0), std::nullopt);
+    EXPECT_EQ(FindEndpoint("DyingClass", "Dying"), std::nullopt);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+
+    // A peer killed from outside while idle, with a connection kept open to it.
+    EXPECT_EQ(SendMessage(*liveHandle, kPing, 21, 0), std::optional<std::int32_t>(42));
+    kill(healthy, SIGKILL);
+    EXPECT_EQ(WaitChild(healthy), -1);
+    start = Clock::now();
+    EXPECT_EQ(SendMessage(*liveHandle, kPing, 21, 0), std::nullopt);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+
+    // And this process carries on with others.
+    const pid_t next =
+        ServingChild("LiveClass", "Live", [](const Message& m, Handle) { return m.wParam + 1; });
+    const auto nextHandle = FindWithin("LiveClass", "Live");
+    ASSERT_TRUE(nextHandle);
+    EXPECT_EQ(SendMessage(*nextHandle, kPing, 1, 0), std::optional<std::int32_t>(2));
+    SendMessage(*nextHandle, kWmQuit, 0, 0);
+    EXPECT_EQ(WaitChild(next), 0);
+}
+
+// Connects to the endpoint's socket directly, as a foreign program would.
+int RawConnect(Handle handle) {
+    const std::string path = RuntimeDir() + "/" + std::to_string(handle) + ".sock";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+QByteArray Words(std::initializer_list<std::uint32_t> words) {
+    QByteArray out;
+    for (const std::uint32_t w : words) {
+        out.append(reinterpret_cast<const char*>(&w), 4);
+    }
+    return out;
+}
+
+TEST_F(EndpointTest, HostilePeersLoseOnlyTheirOwnConnection) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool dieAfterWriting;
+    };
+    const Case cases[] = {
+        {"unknown frame kind", Words({20, 99, 1, kPing, 0, 0}), false},
+        {"frame over 4 MiB", Words({0xFFFFFFF0u, 1, 1}), false},
+        {"reply nobody asked for", Words({12, 2, 7, 0}), false},
+        {"payload on a plain message", Words({24, 1, 1, kPing, 0, 0, 5}), false},
+        {"copy-data without its kind", Words({20, 1, 1, kWmCopyData, 0, 0}), false},
+        {"printable garbage", QByteArray("GET / HTTP/1.1\r\n\r\n"), false},
+        {"dies in the middle of a frame", Words({20, 1, 1, kPing}), true},
+    };
+    int served = 0;
+    const auto endpoint = Endpoint::Open("TargetClass", "Target", [&](const Message& m) {
+        ++served;
+        return m.wParam + 1000;
+    });
+    ASSERT_TRUE(endpoint);
+    const Handle target = endpoint->GetHandle();
+    for (const Case& c : cases) {
+        // The hostile child writes, then reports whether the receiver closed
+        // its connection (0) or left it open for 3 s (1).
+        const pid_t hostile = ForkChild([&] {
+            const int fd = RawConnect(target);
+            if (fd < 0 ||
+                write(fd, c.bytes.data(), std::size_t(c.bytes.size())) != c.bytes.size()) {
+                return 2;
+            }
+            if (c.dieAfterWriting) {
+                return 0;
+            }
+            pollfd p{fd, POLLIN, 0};
+            char byte;
+            return poll(&p, 1, 3000) == 1 && read(fd, &byte, 1) == 0 ? 0 : 1;
+        });
+        const int before = served;
+        const pid_t good = ForkChild([] {
+            const auto handle = FindEndpoint("TargetClass", "Target");
+            return handle && SendMessage(*handle, kPing, 5, 0) == 1005 ? 0 : 1;
+        });
+        int hostileCode = -3;
+        int goodCode = -3;
+        bool hostileDone = false;
+        bool goodDone = false;
+        EXPECT_TRUE(ServeUntil(
+            [&] {
+                hostileDone = hostileDone || ChildEnded(hostile, &hostileCode);
+                goodDone = goodDone || ChildEnded(good, &goodCode);
+                return hostileDone && goodDone;
+            },
+            8000))
+            << c.name;
+        EXPECT_EQ(hostileCode, 0) << c.name;
+        EXPECT_EQ(goodCode, 0) << c.name;
+        EXPECT_EQ(served, before + 1) << c.name;
+    }
+}
+
+TEST_F(EndpointTest, EventLoopServesIdleAndQuitEndsIt) {
+    // The child runs a Qt event loop with a 10 ms timer. On kPing it sends
+    // kPing back to this process, whose handler takes 200 ms: the child's
+    // timer must not run inside that wait. WM_QUIT then ends its loop with the
+    // code given in wParam.
+    const pid_t child = ForkChild([] {
+        int argc = 1;
+        char name[] = "endpoint-test-child";
+        char* argv[] = {name, nullptr};
+        QCoreApplication app(argc, argv);
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start(10);
+        const auto endpoint = Endpoint::Open("LoopClass", "Loop", [&](const Message& m) {
+            if (m.msg != kPing) {
+                return 0;
+            }
+            const int before = ticks;
+            const auto answer = SendMessage(m.lParam, kPing, 0, 0);
+            return answer == 77 && ticks == before ? 1 : 0;
+        });
+        return endpoint ? app.exec() : 10;
+    });
+    const auto endpoint = Endpoint::Open("SlowClass", "Slow", [](const Message&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return 77;
+    });
+    ASSERT_TRUE(endpoint);
+    const auto peer = FindWithin("LoopClass", "Loop");
+    ASSERT_TRUE(peer);
+    EXPECT_EQ(SendMessage(*peer, kPing, 0, endpoint->GetHandle()), std::optional<std::int32_t>(1));
+    EXPECT_EQ(SendMessage(*peer, kWmQuit, 3, 0), std::optional<std::int32_t>(0));
+    EXPECT_EQ(WaitChild(child), 3);
+}
+
+TEST_F(EndpointTest, SendToOwnEndpointCallsItsProcedureDirectly) {
+    std::vector<std::uint32_t> seen;
+    const auto endpoint = Endpoint::Open("SelfClass", "Self", [&](const Message& m) {
+        seen.push_back(m.msg);
+        return std::int32_t(m.bytes.size());
+    });
+    ASSERT_TRUE(endpoint);
+    const auto found = FindEndpoint("SelfClass", "Self");
+    ASSERT_EQ(found, endpoint->GetHandle());
+    EXPECT_EQ(SendMessage(*found, kPing, 0, 0), std::optional<std::int32_t>(0));
+    EXPECT_EQ(SendCopyData(*found, 0, 2, "abc"), std::optional<std::int32_t>(3));
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{kPing, kWmCopyData}));
+}
+
+TEST_F(EndpointTest, NamesMapToHandlesUntilTheirEndpointCloses) {
+    // Odd titles stay inside the runtime folder and find their own endpoint.
+    const char* titles[] = {"../escape", "a/b", "x@y.name", "", "Tesmo Area", "\xC3\xBC"};
+    std::vector<std::unique_ptr<Endpoint>> open;
+    for (const char* title : titles) {
+        open.push_back(Endpoint::Open("TForm1", title, nullptr));
+        ASSERT_TRUE(open.back()) << title;
+    }
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        EXPECT_EQ(FindEndpoint("TForm1", titles[i]), open[i]->GetHandle()) << titles[i];
+    }
+    EXPECT_EQ(FindEndpoint("TForm1", "Tesmo"), std::nullopt);
+
+    // A newer endpoint of the same name takes the name over; closing the
+    // older one leaves the newer one findable.
+    auto older = Endpoint::Open("TForm4", "Tesmo", nullptr);
+    auto newer = Endpoint::Open("TForm4", "Tesmo", nullptr);
+    ASSERT_TRUE(older && newer);
+    EXPECT_EQ(FindEndpoint("TForm4", "Tesmo"), newer->GetHandle());
+    older.reset();
+    EXPECT_EQ(FindEndpoint("TForm4", "Tesmo"), newer->GetHandle());
+    const Handle gone = newer->GetHandle();
+    newer.reset();
+    EXPECT_EQ(FindEndpoint("TForm4", "Tesmo"), std::nullopt);
+    EXPECT_EQ(SendMessage(gone, kPing, 0, 0), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tesmo::platform
