@@ -9,6 +9,7 @@
 #include "scene3d/picking.h"
 #include "scene3d/scene.h"
 #include "scene3d/shapes.h"
+#include "tests/scene3d/test_scene.h"
 
 namespace tesmo::scene3d {
 namespace {
@@ -17,14 +18,8 @@ namespace {
 // the origin covers about 25 pixels across.
 class Picking : public ::testing::Test {
 protected:
-    Picking() {
-        top = scene.Root().Create<DummyCube>("DummyCube1");
-        Node* centre = scene.Root().Create<Node>("CamCentr1");
-        camera = scene.Root().Create<Camera>("GLCamera1");
-        camera->SetPosition({0, 0, 10});
-        camera->SetTarget(centre);
-        camera->SetFocalLength(kSize.width() / 8.0f);
-    }
+    Picking()
+        : area({0, 0, 10}, kSize.width()), scene(area.scene), top(area.top), camera(area.camera) {}
 
     Cube* AddCube(Node* parent, const std::string& name, const QVector3D& position,
                   float size = 2) {
@@ -46,7 +41,8 @@ protected:
     }
 
     static constexpr QSize kSize{100, 100};
-    Scene scene;
+    AreaScene area;
+    Scene& scene;
     Node* top;
     Camera* camera;
 };

@@ -16,6 +16,7 @@
 #include "scene3d/scene.h"
 #include "scene3d/shapes.h"
 #include "tests/scene3d/gl_test_app.h"
+#include "tests/scene3d/test_scene.h"
 
 namespace tesmo::scene3d {
 namespace {
@@ -30,13 +31,6 @@ protected:
         GlTestApp();
         renderer = std::make_unique<OffscreenRenderer>();
         ASSERT_TRUE(renderer->IsValid()) << renderer->Error().toStdString();
-        top = scene.Root().Create<DummyCube>("DummyCube1");
-        Node* centre = scene.Root().Create<Node>("CamCentr1");
-        camera = scene.Root().Create<Camera>("GLCamera1");
-        camera->SetPosition({0, 0, 10});
-        camera->SetTarget(centre);
-        camera->SetFocalLength(kSize.width() / 8.0f);
-        camera->SetDepthOfView(10000);
         settings.background = Color::FromBgr(0xFF0000);  // blue
     }
 
@@ -49,9 +43,10 @@ protected:
 
     QImage Render() { return renderer->Render(scene.Root(), *camera, kSize, settings); }
 
-    Scene scene;
-    Node* top = nullptr;
-    Camera* camera = nullptr;
+    AreaScene area{{0, 0, 10}, kSize.width()};
+    Scene& scene = area.scene;
+    Node* top = area.top;
+    Camera* camera = area.camera;
     ViewSettings settings;
     std::unique_ptr<OffscreenRenderer> renderer;
 };
