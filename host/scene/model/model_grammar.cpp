@@ -220,18 +220,6 @@ ShapeSetting ShapeSettingFor(int partKind, ModelKey key) {
     return ShapeSetting::None;
 }
 
-bool IsRoundedSetting(ShapeSetting setting) {
-    switch (setting) {
-        case ShapeSetting::Stacks:
-        case ShapeSetting::Slices:
-        case ShapeSetting::TopAngle:
-        case ShapeSetting::BottomAngle:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void ModelNumbers::Read(std::string_view valueText) {
     const std::vector<TextPiece> pieces = SplitPositions(valueText, ",");
     const std::size_t kept = std::min<std::size_t>(pieces.size(), kMaxValues);

@@ -140,9 +140,6 @@ enum class ShapeSetting : std::uint8_t {
 // kind has no such key (a Size in a sphere, a Rad in a cube).
 ShapeSetting ShapeSettingFor(int partKind, ModelKey key);
 
-// True for the settings that take Number rounded to an integer.
-bool IsRoundedSetting(ShapeSetting setting);
-
 // The numbers of the latest key lines. Values keeps what earlier lines set
 // past the end of a shorter line, as the loader expects.
 class ModelNumbers {
