@@ -122,10 +122,12 @@ void BlurRows(QImage& image, const BlurKernel& kernel, float margin) {
         // Output value m (pixel m / 3) is the sum over j of weight j times
         // padded[m + 3 j]; the kernel is symmetric, so j runs either way.
         for (int m = 0; m < values; m += 4) {
-            V4f acc = {0, 0, 0, 0};
             const float* base = padded.data() + m;
-            for (int j = 0; j < taps; ++j) {
-                acc += kernel.weights[j] * LoadV4(base + 3 * j);
+            // Symmetric weights: pixels at equal distance share one multiply.
+            V4f acc = kernel.weights[reach] * LoadV4(base + 3 * reach);
+            for (int j = 0; j < reach; ++j) {
+                acc +=
+                    kernel.weights[j] * (LoadV4(base + 3 * j) + LoadV4(base + 3 * (taps - 1 - j)));
             }
             std::memcpy(sums.data() + m, &acc, sizeof acc);
         }
@@ -163,19 +165,27 @@ void BlurColumns(QImage& image, const BlurKernel& kernel, float margin) {
             sources[n + reach] = plane.data() + static_cast<std::size_t>(from) * stride;
         }
         for (int m = 0; m < stride; m += kBlock) {
-            V4f acc0 = {0, 0, 0, 0};
-            V4f acc1 = acc0;
-            V4f acc2 = acc0;
-            V4f acc3 = acc0;
             const int lanes = std::min(kBlock, stride - m);
-            for (int j = 0; j <= 2 * reach; ++j) {
+            const float middle = kernel.weights[reach];
+            const float* centre = sources[reach] + m;
+            V4f acc0 = middle * LoadV4(centre);
+            V4f acc1 = middle * LoadV4(centre + 4);
+            V4f acc2 = {0, 0, 0, 0};
+            V4f acc3 = acc2;
+            if (lanes > 8) {
+                acc2 = middle * LoadV4(centre + 8);
+                acc3 = middle * LoadV4(centre + 12);
+            }
+            // Symmetric weights: rows at equal distance share one multiply.
+            for (int j = 0; j < reach; ++j) {
                 const float w = kernel.weights[j];
-                const float* src = sources[j] + m;
-                acc0 += w * LoadV4(src);
-                acc1 += w * LoadV4(src + 4);
+                const float* above = sources[j] + m;
+                const float* below = sources[2 * reach - j] + m;
+                acc0 += w * (LoadV4(above) + LoadV4(below));
+                acc1 += w * (LoadV4(above + 4) + LoadV4(below + 4));
                 if (lanes > 8) {
-                    acc2 += w * LoadV4(src + 8);
-                    acc3 += w * LoadV4(src + 12);
+                    acc2 += w * (LoadV4(above + 8) + LoadV4(below + 8));
+                    acc3 += w * (LoadV4(above + 12) + LoadV4(below + 12));
                 }
             }
             std::memcpy(sums.data() + m, &acc0, sizeof acc0);
