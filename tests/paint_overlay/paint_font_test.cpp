@@ -62,7 +62,7 @@ TEST(PaintFont, FacesResolveToTheRegisteredTwins) {
 
 TEST(PaintFont, CellHeightIsTheRequestedHeight) {
     for (const char* face : {"Arial", "Times New Roman", "System", "Symbol", "Wingdings"}) {
-        for (int height : {8, 13, 15, 18, 26, 31, 40, 44, 45, 46}) {
+        for (int height : {8, 13, 15, 18, 26, 31, 40, 44, 45, 46, 300}) {
             FontRequest request;
             request.face = face;
             request.height = height;

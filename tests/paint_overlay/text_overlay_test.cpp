@@ -205,6 +205,7 @@ TEST(TextOverlay, TextWiderThanTheBitmapIsClipped) {
     EXPECT_EQ(image.size(), QSize(40, 30));
     EXPECT_GT(CountPixels(image, Qt::black), 0);
     EXPECT_EQ(Render("x|>x:100000|y:2").width(), kMaxOverlaySide);
+    EXPECT_EQ(Render("8|>fs:2000000000|x:50|y:50").size(), QSize(50, 50));
     EXPECT_EQ(Render("x|>x:2|y:2147483647").height(), kMaxOverlaySide);
 }
 

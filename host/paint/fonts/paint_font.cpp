@@ -18,6 +18,9 @@ namespace tesmo::paint {
 namespace {
 
 constexpr int kDefaultCellHeight = 15;
+// Heights are limited to this many pixels either way; nothing the system
+// paints is larger, and giant glyphs only cost time.
+constexpr int kMaxHeight = 4096;
 
 // Families the faces resolve to; each is a file registered by path so the
 // pictures do not depend on which other fonts happen to be installed.
@@ -117,7 +120,10 @@ int PixelSizeForCell(const ResolvedFace& face, const FontRequest& request, int c
     if (const auto found = cache.find(key); found != cache.end()) {
         return found->second;
     }
-    int size = cellHeight;
+    // Start from the face's own cell-to-size ratio, then step to the exact size.
+    constexpr int kProbe = 100;
+    const double ratio = static_cast<double>(CellOf(MakeQFont(face, request, kProbe))) / kProbe;
+    int size = std::max(1, static_cast<int>(cellHeight / std::max(ratio, 0.1)));
     while (size > 1 && CellOf(MakeQFont(face, request, size)) > cellHeight) {
         --size;
     }
@@ -167,7 +173,8 @@ ResolvedFace ResolveFace(std::string_view face) {
 
 PaintFont::PaintFont(const FontRequest& request) : request_(request) {
     face_ = ResolveFace(request_.face);
-    const int height = request_.height == 0 ? kDefaultCellHeight : request_.height;
+    const int height = request_.height == 0 ? kDefaultCellHeight
+                                            : std::clamp(request_.height, -kMaxHeight, kMaxHeight);
     const int pixelSize = height > 0 ? PixelSizeForCell(face_, request_, height) : -height;
     font_ = MakeQFont(face_, request_, pixelSize);
     const QFontMetrics metrics(font_);

@@ -22,7 +22,7 @@ struct FontRequest {
     std::string face = "Times New Roman";
     // > 0: the character cell height (ascent + descent) in pixels;
     // < 0: the em height in pixels (-height), as a size in points gives;
-    // 0: the default, 15 pixels of cell height.
+    // 0: the default, 15 pixels of cell height. Limited to 4096 either way.
     int height = 15;
     bool bold = false;
     bool italic = false;
