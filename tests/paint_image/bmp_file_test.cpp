@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <set>
 
 #include "host/paint/image/pixel_format.h"
 
@@ -100,6 +102,39 @@ TEST_F(BmpFile, RewritingASmallerPictureLeavesNoOldBytes) {
 
 TEST_F(BmpFile, UnwritablePathFails) {
     EXPECT_FALSE(WriteBmp24(Sample(), Path("no/such/folder/x.bmp")));
+}
+
+TEST(PictureFixtures, ReadIntoTheTwentyFourBitFormat) {
+    struct Case {
+        const char* file;
+        PictureKind kind;
+        QSize size;
+        QPoint at;
+        QColor colour;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"image_rgb24_w5.bmp", PictureKind::Bmp, QSize(5, 3), QPoint(0, 0), QColor(250, 5, 7), 0},
+        {"image_rgb24_w5.bmp", PictureKind::Bmp, QSize(5, 3), QPoint(4, 2), QColor(10, 200, 30), 0},
+        {"image_palette1.bmp", PictureKind::Bmp, QSize(4, 2), QPoint(3, 1), QColor(255, 255, 0), 0},
+        {"image_palette1.bmp", PictureKind::Bmp, QSize(4, 2), QPoint(0, 0), QColor(0, 0, 255), 0},
+        {"image_small.jpg", PictureKind::Jpeg, QSize(8, 8), QPoint(4, 4), QColor(200, 30, 30), 8},
+    };
+    const QDir data(TESMO_SOURCE_DIR "/tests/data/paint");
+    std::set<QString> used;
+    for (const Case& c : cases) {
+        const QImage image = ReadPicture(data.filePath(c.file), c.kind);
+        used.insert(c.file);
+        ASSERT_EQ(image.size(), c.size) << c.file;
+        EXPECT_EQ(image.format(), kPaintFormat) << c.file;
+        const QColor got = image.pixelColor(c.at);
+        EXPECT_NEAR(got.red(), c.colour.red(), c.tolerance) << c.file;
+        EXPECT_NEAR(got.green(), c.colour.green(), c.tolerance) << c.file;
+        EXPECT_NEAR(got.blue(), c.colour.blue(), c.tolerance) << c.file;
+    }
+    for (const QString& file : data.entryList({"image_*"}, QDir::Files)) {
+        EXPECT_TRUE(used.count(file)) << file.toStdString() << " is not used by any case";
+    }
 }
 
 TEST_F(BmpFile, ReadsEachKindOnlyAsThatKind) {
