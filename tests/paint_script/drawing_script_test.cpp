@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 
 #include "host/paint/script/drawing_script.h"
 #include "tests/paint_script/script_test_support.h"
@@ -412,6 +413,62 @@ TEST(DrawingScript, RandomizeSampleGivesAFreshPictureEachRun) {
     ASSERT_TRUE(a.Ok() && b.Ok());
     EXPECT_EQ(a.canvas.size(), QSize(250, 250));
     EXPECT_NE(a.canvas, b.canvas);
+}
+
+}  // namespace
+}  // namespace tesmo::paint
+
+namespace tesmo::paint {
+namespace {
+
+TEST(DrawingScript, DroppedConditionalLineStillFillsTheSlots) {
+    // The arguments of "if no line:0,1,5,1" reach the slots before the line is dropped.
+    const ScriptRunResult run =
+        test::Paint({"size:10,10", "if ppr1 line:0,1,5,1", "line:0,7"}, "ppr1=no");
+    ASSERT_TRUE(run.Ok());
+    EXPECT_EQ(test::PixelAt(run.canvas, 0, 1), test::kWhite);
+    EXPECT_EQ(test::PixelAt(run.canvas, 4, 2), test::kBlack);
+}
+
+// Scripts come from things, so the interpreter must get through any text: lines
+// built from the command words with arguments of every kind, run under the
+// sanitizers in that build, must neither crash nor stall.
+TEST(DrawingScript, SurvivesArbitraryLines) {
+    const char* words[] = {"size",     "blur",     "line",       "rect",        "frect",  "arectz",
+                           "arectr",   "afrectr",  "color",      "bcolor",      "tcolor", "clear",
+                           "textout",  "textfnt",  "textcircle", "atextcircle", "climb",  "circle",
+                           "fcircle",  "gradient", "if yes ",    "{",           "}",      "",
+                           "\xff\x01", "if no "};
+    const char* oddArguments[] = {"",    " ", "-",    "1e9",  "-2147483648", "2147483647",
+                                  "3.5", "x", "\xe9", "1e40", "Arial",       "Wingdings"};
+    std::mt19937 generator(20261215);
+    const auto pick = [&](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(generator);
+    };
+    for (int script = 0; script < 40; ++script) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 60; ++i) {
+            std::string line = words[pick(std::size(words))];
+            if (line == "size") {
+                line += ":" + std::to_string(pick(70) - 5) + "," + std::to_string(pick(70) - 5);
+            } else if (pick(5) != 0) {
+                line += ":";
+                const int count = pick(14);
+                for (int k = 0; k < count; ++k) {
+                    line += k ? "," : "";
+                    line += pick(3) == 0 ? std::string(oddArguments[pick(std::size(oddArguments))])
+                                         : std::to_string(pick(400) - 100);
+                }
+            }
+            lines.push_back(line);
+        }
+        const ScriptRunResult run =
+            RunDrawingScript(lines, "a=b;c=", QImage(), [&](int n) { return pick(n); });
+        if (!run.canvas.isNull()) {
+            EXPECT_EQ(run.canvas.format(), QImage::Format_RGB888);
+            EXPECT_LE(run.canvas.width(), 64);
+        }
+    }
 }
 
 }  // namespace

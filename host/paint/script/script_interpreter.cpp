@@ -87,7 +87,7 @@ void ScriptInterpreter::Text(std::int64_t x, std::int64_t y, const std::string& 
                    background);
 }
 
-std::string ScriptInterpreter::RunLine(const std::string& rawLine) {
+std::optional<ScriptInterpreter::Line> ScriptInterpreter::Prepare(const std::string& rawLine) {
     std::string text = SubstituteParameters(rawLine, parameters_);
     if (text.size() > kMaxScriptLineLength) {
         text.clear();
@@ -101,6 +101,8 @@ std::string ScriptInterpreter::RunLine(const std::string& rawLine) {
         text.clear();
     }
     Line line{text, 0, false};
+    // Arguments reach the slots before the condition is looked at, so a dropped
+    // "if no" line still leaves its arguments behind.
     const std::size_t colon = text.find(':');
     if (colon != std::string::npos) {
         const std::vector<std::string> arguments = SplitText(text.substr(colon + 1), ",");
@@ -109,22 +111,36 @@ std::string ScriptInterpreter::RunLine(const std::string& rawLine) {
         line.given = slots_.Store(arguments);
     }
     if (Begins(line.text, "if no ")) {
-        return {};
+        return std::nullopt;
     }
     if (Begins(line.text, "if yes ")) {
         line.text.erase(0, 7);
     }
+    return line;
+}
+
+std::string ScriptInterpreter::RunLine(const std::string& rawLine) {
+    const std::optional<Line> prepared = Prepare(rawLine);
+    if (!prepared) {
+        return {};
+    }
+    const Line& line = *prepared;
+    // The first command word the line begins with applies; the order matters.
     const std::string& c = line.text;
     if (Begins(c, "size")) {
+        // `size`: a new white canvas, with the background picture stretched over it.
         return Size(line);
     } else if (Begins(c, "blur")) {
+        // `blur`: Gaussian blur of the whole canvas.
         GaussianBlur(canvas_.Image(), line.given ? A(1) : 1);
     } else if (Begins(c, "line")) {
+        // `line`: a pen line without its end point.
         if (!line.given) {
             RandomCorners();
         }
         canvas_.Line(A(1), A(2), A(3), A(4), pen_);
     } else if (Begins(c, "rect")) {
+        // `rect`: a one-pixel frame in black, which also becomes the brush.
         brush_ = MakeColourRef(0, 0, 0);
         brushSolid_ = true;
         if (!line.given) {
@@ -132,26 +148,34 @@ std::string ScriptInterpreter::RunLine(const std::string& rawLine) {
         }
         canvas_.Frame(SlotRect(), brush_);
     } else if (Begins(c, "frect")) {
+        // `frect`: a rectangle outlined with the pen, filled with the brush.
         if (!line.given) {
             RandomCorners();
         }
         canvas_.Rectangle(SlotRect(), pen_, Brush());
     } else if (Begins(c, "arectz")) {
+        // `arectz`: sets the cell rectangle of later grids; draws nothing.
         cell_ = SlotRect();
     } else if (Begins(c, "arectr") || Begins(c, "afrectr")) {
+        // `arectr` / `afrectr`: a grid of framed / filled cells, optionally labelled.
         Grid(line, Begins(c, "afrectr"));
     } else if (Begins(c, "color")) {
+        // `color`: the pen colour.
         pen_ = SlotColour(line.given);
     } else if (Begins(c, "bcolor")) {
+        // `bcolor`: the brush colour; the brush becomes solid.
         brush_ = SlotColour(line.given);
         brushSolid_ = true;
     } else if (Begins(c, "tcolor")) {
+        // `tcolor`: the text colour.
         fontColour_ = SlotColour(line.given);
     } else if (Begins(c, "clear")) {
+        // `clear`: fills the area with the brush.
         if (brushSolid_) {
             canvas_.Fill({0, 0, areaWidth_, areaHeight_}, brush_);
         }
     } else if (Begins(c, "textout")) {
+        // `textout`: a text over a transparent background.
         if (line.given) {
             Text(A(1), A(2), T(3), std::nullopt);
         } else {
@@ -160,6 +184,8 @@ std::string ScriptInterpreter::RunLine(const std::string& rawLine) {
             Text(A(1), A(2), "Text Sample", std::nullopt);
         }
     } else if (Begins(c, "textfnt")) {
+        // `textfnt`: the font face and its size in points; a size that is not an
+        // integer ends the run.
         const std::optional<std::int32_t> points = ReadScriptInteger(T(2));
         if (!points) {
             return "textfnt: the font size \"" + T(2) + "\" is not an integer";
@@ -167,21 +193,28 @@ std::string ScriptInterpreter::RunLine(const std::string& rawLine) {
         fontFace_ = T(1);
         fontPoints_ = *points;
     } else if (Begins(c, "textcircle")) {
+        // `textcircle`: one text centred on a circle point; leaves the brush clear.
         brushSolid_ = false;
         CircleText(A(1), A(2), A(3), A(4), A(5), A(6), T(7));
     } else if (Begins(c, "atextcircle")) {
+        // `atextcircle`: texts centred on evenly stepped circle points (a dial's
+        // numbers); leaves the brush clear.
         brushSolid_ = false;
         for (int k = 6; k <= line.argumentCount; ++k) {
             CircleText(A(1), A(2), A(3), std::int64_t{A(4)} + std::int64_t{k - 6} * A(5), 0, 0,
                        T(k));
         }
     } else if (Begins(c, "climb")) {
+        // `climb`: radial strokes between two radii (a dial's ticks).
         Climb();
     } else if (Begins(c, "circle")) {
+        // `circle`: a circle outline.
         Circle(line, false);
     } else if (Begins(c, "fcircle")) {
+        // `fcircle`: a circle outlined with the pen, filled with the brush.
         Circle(line, true);
     } else if (Begins(c, "gradient")) {
+        // `gradient`: a banded top-to-bottom gradient over the area.
         Gradient(line);
     }
     return {};

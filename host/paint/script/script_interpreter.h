@@ -3,6 +3,7 @@
 // RunDrawingScript; one object per run.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ private:
         int argumentCount;  // arguments given after ":" (0 without ":")
         bool given;         // the first argument was a valid number
     };
+
+    // Parameter substitution, the length limit, skip blocks, the arguments and the
+    // "if yes" / "if no" condition; nullopt for a line the condition drops.
+    std::optional<Line> Prepare(const std::string& rawLine);
 
     std::int32_t A(int k) const { return slots_.Int(k); }
     const std::string& T(int k) const { return slots_.Text(k); }
