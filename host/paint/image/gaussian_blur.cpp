@@ -109,8 +109,8 @@ void BlurRows(QImage& image, const BlurKernel& kernel, float margin) {
     const int taps = 2 * reach + 1;
     // Row with `reach` replicated edge pixels on each side and room for a last
     // partial group of four.
-    std::vector<float> padded(static_cast<std::size_t>(3 * (width + 2 * reach) + 8), 0.0f);
-    std::vector<float> sums(static_cast<std::size_t>(values + 4));
+    std::vector<float> padded(static_cast<std::size_t>(3 * (width + 2 * reach) + 16), 0.0f);
+    std::vector<float> sums(static_cast<std::size_t>(values + 16));
     for (int y = 0; y < image.height(); ++y) {
         std::uint8_t* row = image.scanLine(y);
         for (int i = 0; i < width + 2 * reach; ++i) {
@@ -121,15 +121,30 @@ void BlurRows(QImage& image, const BlurKernel& kernel, float margin) {
         }
         // Output value m (pixel m / 3) is the sum over j of weight j times
         // padded[m + 3 j]; the kernel is symmetric, so j runs either way.
-        for (int m = 0; m < values; m += 4) {
+        // Sixteen outputs at a time in four independent sums, so the adds
+        // of one do not wait for those of another.
+        for (int m = 0; m < values; m += 16) {
             const float* base = padded.data() + m;
+            const float* centre = base + 3 * reach;
+            const float middle = kernel.weights[reach];
+            V4f acc0 = middle * LoadV4(centre);
+            V4f acc1 = middle * LoadV4(centre + 4);
+            V4f acc2 = middle * LoadV4(centre + 8);
+            V4f acc3 = middle * LoadV4(centre + 12);
             // Symmetric weights: pixels at equal distance share one multiply.
-            V4f acc = kernel.weights[reach] * LoadV4(base + 3 * reach);
             for (int j = 0; j < reach; ++j) {
-                acc +=
-                    kernel.weights[j] * (LoadV4(base + 3 * j) + LoadV4(base + 3 * (taps - 1 - j)));
+                const float w = kernel.weights[j];
+                const float* left = base + 3 * j;
+                const float* right = base + 3 * (taps - 1 - j);
+                acc0 += w * (LoadV4(left) + LoadV4(right));
+                acc1 += w * (LoadV4(left + 4) + LoadV4(right + 4));
+                acc2 += w * (LoadV4(left + 8) + LoadV4(right + 8));
+                acc3 += w * (LoadV4(left + 12) + LoadV4(right + 12));
             }
-            std::memcpy(sums.data() + m, &acc, sizeof acc);
+            std::memcpy(sums.data() + m, &acc0, sizeof acc0);
+            std::memcpy(sums.data() + m + 4, &acc1, sizeof acc1);
+            std::memcpy(sums.data() + m + 8, &acc2, sizeof acc2);
+            std::memcpy(sums.data() + m + 12, &acc3, sizeof acc3);
         }
         StoreRounded(sums.data(), values, margin, row, [&](int m) {
             const int channel = m % 3;
