@@ -356,6 +356,15 @@ TEST(DrawingScript, GridTextsAndFrames) {
         Paint({"size:50,30", "bcolor:255,0,0", "arectz:0,0,10,10", "arectr:0,0,20,0,2,1"});
     EXPECT_EQ(PixelAt(framed.canvas, 20, 0), kRed);
     EXPECT_EQ(PixelAt(framed.canvas, 25, 5), kWhite);
+    // Cells off the canvas still draw their letter, and their label may reach in.
+    ScriptedRandom letters;
+    const ScriptRunResult offCanvas =
+        Paint({"size:50,20", "arectz:0,0,10,10", "afrectr:-100,0,10,0,11,1,0,0",
+               "afrectr:-100,0,10,0,1,1,122,2,X"},
+              "", QImage(), letters.Draw());
+    EXPECT_EQ(letters.asked, std::vector<int>(11, 26));
+    EXPECT_EQ(PixelAt(offCanvas.canvas, 9, 9), kBlack);  // the eleventh cell, at 0
+    EXPECT_FALSE(InkBox(offCanvas.canvas, QRect(11, 0, 39, 20)).isEmpty());
     const ScriptRunResult clear =
         Paint({"size:50,30", "textcircle:0,0,0,0,0,0,", "arectz:0,0,10,10", "arectr:0,0,20,0,2,1"});
     EXPECT_EQ(InkGroups(clear.canvas), 0);

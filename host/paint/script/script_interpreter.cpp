@@ -17,7 +17,7 @@ namespace {
 constexpr int kGradientBands = 50;
 // A grid or a tick ring past these sizes is cut off; a texture could not show
 // more of it anyway, and a script must not be able to stall the host.
-constexpr std::int64_t kMaxGridCells = 1'000'000;
+constexpr std::int64_t kMaxGridCells = 100'000;
 constexpr std::int64_t kMaxClimbStrokes = 100'000;
 
 bool Begins(const std::string& text, std::string_view word) {
@@ -83,8 +83,8 @@ void ScriptInterpreter::Text(std::int64_t x, std::int64_t y, const std::string& 
     const auto clampCoordinate = [](std::int64_t v) {
         return static_cast<int>(std::clamp<std::int64_t>(v, -(1 << 24), 1 << 24));
     };
-    DrawScriptText(canvas_.Image(), Font(), clampCoordinate(x), clampCoordinate(y), text,
-                   background);
+    text_.Draw(canvas_.Image(), clampCoordinate(x), clampCoordinate(y), text, fontColour_,
+               background);
 }
 
 std::optional<ScriptInterpreter::Line> ScriptInterpreter::Prepare(const std::string& rawLine) {
@@ -190,8 +190,7 @@ std::string ScriptInterpreter::RunLine(const std::string& rawLine) {
         if (!points) {
             return "textfnt: the font size \"" + T(2) + "\" is not an integer";
         }
-        fontFace_ = T(1);
-        fontPoints_ = *points;
+        text_.SetFont(T(1), *points);
     } else if (Begins(c, "textcircle")) {
         // `textcircle`: one text centred on a circle point; leaves the brush clear.
         brushSolid_ = false;
@@ -242,6 +241,23 @@ void ScriptInterpreter::Grid(const Line& line, bool filled) {
     if (columns <= 0 || rows <= 0) {
         return;
     }
+    const bool labelled = line.argumentCount >= 7;
+    const bool fixedLabel = line.argumentCount >= 9;
+    // The largest label of the line, so cells far off the canvas cost no drawing
+    // (a random letter is still drawn for each, keeping the sequence the same).
+    QSize labelSize;
+    if (fixedLabel) {
+        labelSize = text_.Extent(T(9));
+    } else if (labelled) {
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            labelSize = labelSize.expandedTo(text_.Extent(std::string(1, letter)));
+        }
+    }
+    const std::int64_t slack = labelSize.height();
+    const auto reaches = [&](std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
+        return x - slack < canvas_.Width() && y - slack < canvas_.Height() && x + w + slack > 0 &&
+               y + h + slack > 0;
+    };
     std::int64_t budget = kMaxGridCells;
     for (std::int64_t i = 0; i < rows; ++i) {
         for (std::int64_t j = 0; j < columns; ++j) {
@@ -250,17 +266,20 @@ void ScriptInterpreter::Grid(const Line& line, bool filled) {
             }
             const std::int64_t left = A(1) + j * A(3);
             const std::int64_t top = A(2) + i * A(4);
-            const ScriptRect cell{left, top, left + cellWidth, top + cellHeight};
-            if (filled) {
-                canvas_.Rectangle(cell, pen_, Brush());
-            } else if (brushSolid_) {
-                canvas_.Frame(cell, brush_);
+            if (reaches(left, top, cellWidth, cellHeight)) {
+                const ScriptRect cell{left, top, left + cellWidth, top + cellHeight};
+                if (filled) {
+                    canvas_.Rectangle(cell, pen_, Brush());
+                } else if (brushSolid_) {
+                    canvas_.Frame(cell, brush_);
+                }
             }
-            if (line.argumentCount >= 7) {
-                const std::string label = line.argumentCount >= 9
-                                              ? T(9)
-                                              : std::string(1, static_cast<char>('A' + Random(26)));
-                Text(left + A(7), top + A(8), label, Brush());
+            if (labelled) {
+                const std::string label =
+                    fixedLabel ? T(9) : std::string(1, static_cast<char>('A' + Random(26)));
+                if (reaches(left + A(7), top + A(8), labelSize.width(), labelSize.height())) {
+                    Text(left + A(7), top + A(8), label, Brush());
+                }
             }
         }
     }
@@ -270,7 +289,7 @@ void ScriptInterpreter::CircleText(std::int64_t cx, std::int64_t cy, std::int64_
                                    std::int64_t angle, std::int64_t dx, std::int64_t dy,
                                    const std::string& text) {
     const double theta = Theta(angle);
-    const QSize extent = ScriptTextExtent(Font(), text);
+    const QSize extent = text_.Extent(text);
     // The offsets from the centre are cut toward zero, the half extents too.
     const std::int64_t x =
         cx + static_cast<std::int64_t>(std::trunc(r * std::cos(theta))) + dx - extent.width() / 2;

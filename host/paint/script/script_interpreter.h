@@ -49,7 +49,6 @@ private:
     // Random form of the colour commands: three components into slots 1..3.
     ColourRef SlotColour(bool given);
     std::optional<ColourRef> Brush() const;
-    ScriptFont Font() const { return {fontFace_, fontPoints_, fontColour_}; }
 
     std::string Size(const Line& line);
     void Grid(const Line& line, bool filled);
@@ -71,8 +70,7 @@ private:
     ColourRef pen_ = MakeColourRef(0, 0, 0);
     ColourRef brush_ = MakeColourRef(255, 255, 255);
     bool brushSolid_ = true;
-    std::string fontFace_{kDefaultScriptFace};
-    int fontPoints_ = kDefaultScriptPoints;
+    ScriptTextWriter text_;
     ColourRef fontColour_ = MakeColourRef(0, 0, 0);
     ScriptRect cell_;
     ArgumentSlots slots_;

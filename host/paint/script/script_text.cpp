@@ -1,32 +1,47 @@
 #include "host/paint/script/script_text.h"
 
-#include "host/paint/fonts/paint_font.h"
-
 namespace tesmo::paint {
 
 namespace {
 
-PaintFont ToPaintFont(const ScriptFont& font) {
+PaintFont MakeFont(const std::string& face, int points) {
     FontRequest request;
-    request.face = font.face;
-    request.height = HeightFromPoints(font.points);
-    request.colour = font.colour;
+    request.face = face;
+    request.height = HeightFromPoints(points);
     return PaintFont(request);
 }
 
 }  // namespace
 
-QSize ScriptTextExtent(const ScriptFont& font, std::string_view text) {
-    return ToPaintFont(font).TextSize(text);
+ScriptTextWriter::ScriptTextWriter()
+    : font_(MakeFont(std::string(kDefaultScriptFace), kDefaultScriptPoints)) {}
+
+void ScriptTextWriter::SetFont(const std::string& face, int points) {
+    font_ = MakeFont(face, points);
 }
 
-void DrawScriptText(QImage& image, const ScriptFont& font, int x, int y, std::string_view text,
-                    std::optional<ColourRef> background) {
-    const PaintFont paintFont = ToPaintFont(font);
+QSize ScriptTextWriter::Extent(std::string_view text) const {
+    return font_.TextSize(text);
+}
+
+void ScriptTextWriter::Draw(QImage& image, int x, int y, std::string_view text, ColourRef colour,
+                            std::optional<ColourRef> background) const {
+    if (image.isNull() || text.empty()) {
+        return;
+    }
+    // Glyphs may overhang their advance a little (italics); a cell height of slack
+    // on every side keeps such overhangs.
+    const QSize extent = Extent(text);
+    const int slack = font_.CellHeight();
+    const QRect reach(x - slack, y - slack, extent.width() + 2 * slack,
+                      extent.height() + 2 * slack);
+    if (!reach.intersects(image.rect())) {
+        return;
+    }
     if (background) {
-        paintFont.DrawOpaque(image, x, y, text, font.colour, *background);
+        font_.DrawOpaque(image, x, y, text, colour, *background);
     } else {
-        paintFont.Draw(image, x, y, text);
+        font_.Draw(image, x, y, text, colour);
     }
 }
 
