@@ -219,3 +219,25 @@ TEST_F(ScriptFile, ClockFaceSwitchesOnItsParameters) {
 
 }  // namespace
 }  // namespace tesmo::paint
+
+namespace tesmo::paint {
+namespace {
+
+// Every "script_" fixture is named by some test here; a fixture nobody reads any
+// more is dead weight that looks like coverage.
+TEST(ScriptFixtures, EveryFixtureIsUsed) {
+    const QDir data(QString(TESMO_SOURCE_DIR) + "/tests/data/paint");
+    const QDir tests(QString(TESMO_SOURCE_DIR) + "/tests/paint_script");
+    QByteArray sources;
+    for (const QString& name : tests.entryList({"*.cpp"}, QDir::Files)) {
+        sources += ReadAll(tests.filePath(name));
+    }
+    const QStringList fixtures = data.entryList({"script_*"}, QDir::Files);
+    EXPECT_FALSE(fixtures.isEmpty());
+    for (const QString& name : fixtures) {
+        EXPECT_TRUE(sources.contains(name.toUtf8())) << name.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace tesmo::paint
