@@ -104,6 +104,8 @@ MeshPart MakeBox(float width, float height, float depth) {
     AddQuad(part, {{-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}}, {0, 0, 1});
     AddQuad(part, {{x, -y, -z}, {-x, -y, -z}, {-x, y, -z}, {x, y, -z}}, {0, 0, -1});
     OrientTrianglesToNormals(part);
+    // Mixed signs turn only some faces inward; then both sides may show.
+    part.closed = (width > 0 && height > 0 && depth > 0) || (width < 0 && height < 0 && depth < 0);
     return part;
 }
 
@@ -138,6 +140,8 @@ MeshPart MakeSphere(const SphereParams& p) {
         AddFlatRing(part, r * std::sin(lat), 0, r * std::cos(lat), slices, {0, -1, 0});
     }
     OrientTrianglesToNormals(part);
+    part.closed = (top >= 90 || p.topCap == SphereCap::Flat) &&
+                  (bottom <= -90 || p.bottomCap == SphereCap::Flat);
     return part;
 }
 
@@ -156,6 +160,9 @@ MeshPart MakeCylinder(const CylinderParams& p) {
         AddFlatRing(part, -h, 0, p.bottomRadius, slices, {0, -1, 0});
     }
     OrientTrianglesToNormals(part);
+    part.closed = p.parts.sides && (p.parts.top || p.topRadius == 0) &&
+                  (p.parts.bottom || p.bottomRadius == 0) && p.topRadius >= 0 &&
+                  p.bottomRadius >= 0 && p.height > 0;
     return part;
 }
 
@@ -169,6 +176,7 @@ MeshPart MakeAnnulus(const AnnulusParams& p) {
     AddFlatRing(part, h, p.topInner, p.topOuter, slices, {0, 1, 0});
     AddFlatRing(part, -h, p.bottomInner, p.bottomOuter, slices, {0, -1, 0});
     OrientTrianglesToNormals(part);
+    part.closed = p.height > 0 && p.topOuter >= p.topInner && p.bottomOuter >= p.bottomInner;
     return part;
 }
 
@@ -189,6 +197,7 @@ MeshPart MakeTorus(float majorRadius, float minorRadius, int rings, int sides) {
     }
     AddGridTriangles(part, 0, rings, sides);
     OrientTrianglesToNormals(part);
+    part.closed = minorRadius > 0 && majorRadius >= minorRadius;
     return part;
 }
 

@@ -17,6 +17,8 @@ struct FaceColors {
     Color emission{0.0f, 0.0f, 0.0f, 1.0f};
     Color specular{0.0f, 0.0f, 0.0f, 1.0f};
     float shininess = 0.0f;
+
+    friend bool operator==(const FaceColors&, const FaceColors&) = default;
 };
 
 // How a texel combines with the lit material colour.

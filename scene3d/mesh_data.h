@@ -29,6 +29,9 @@ struct MeshPart {
     std::vector<QVector2D> texCoords;  // one per position (may be empty)
     std::vector<uint32_t> indices;     // 3 per triangle or 2 per line segment
     int materialIndex = -1;            // -1: the node's own material
+    // True when the triangles enclose a volume and face away from it, so their back
+    // sides can never be seen and need not be drawn.
+    bool closed = false;
 
     // Appends a vertex and returns its index.
     uint32_t AddVertex(const QVector3D& p, const QVector3D& n, const QVector2D& t);

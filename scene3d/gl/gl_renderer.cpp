@@ -3,6 +3,7 @@
 #include <QOpenGLContext>
 
 #include <algorithm>
+#include <vector>
 
 #include "scene3d/draw_list.h"
 #include "scene3d/gl/gl_resources.h"
@@ -19,10 +20,10 @@ QVector4D ToVector(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-void SetFace(QOpenGLShaderProgram* program, const char* name, const FaceColors& face) {
+void SetFace(QOpenGLShaderProgram* program, GLint location, const FaceColors& face) {
     const QVector4D values[4] = {ToVector(face.ambient), ToVector(face.diffuse),
                                  ToVector(face.emission), ToVector(face.specular)};
-    program->setUniformValueArray(name, values, 4);
+    program->setUniformValueArray(location, values, 4);
 }
 
 GLint Filter(TextureFilter filter) {
@@ -30,6 +31,63 @@ GLint Filter(TextureFilter filter) {
 }
 
 }  // namespace
+
+// What the shader and GL state hold for the surface being drawn; only what
+// differs from the previous piece is sent again.
+struct GlRenderer::SurfaceState {
+    bool valid = false;
+    bool unlit = false;
+    Color unlitColor;
+    float lineWidth = 1;
+    FaceColors front;
+    FaceColors back;
+    int textureMode = 0;
+    GLuint texture = 0;
+    GLint minFilter = GL_LINEAR;
+    GLint magFilter = GL_LINEAR;
+    BlendMode blending = BlendMode::Opaque;
+};
+
+void GlRenderer::Apply(QOpenGLShaderProgram* program, const GlResources::Uniforms& u,
+                       const SurfaceState& wanted, SurfaceState& current) {
+    const bool all = !current.valid;
+    if (all || wanted.unlit != current.unlit) {
+        program->setUniformValue(u.unlit, wanted.unlit ? 1 : 0);
+    }
+    if (wanted.unlit && (all || !current.unlit || wanted.unlitColor != current.unlitColor ||
+                         wanted.lineWidth != current.lineWidth)) {
+        program->setUniformValue(u.unlitColor, ToVector(wanted.unlitColor));
+        glLineWidth(wanted.lineWidth);
+    }
+    if (all || !(wanted.front == current.front) || !(wanted.back == current.back)) {
+        SetFace(program, u.front, wanted.front);
+        SetFace(program, u.back, wanted.back);
+        program->setUniformValue(u.shininess,
+                                 QVector2D(wanted.front.shininess, wanted.back.shininess));
+    }
+    if (all || wanted.textureMode != current.textureMode) {
+        program->setUniformValue(u.textureMode, wanted.textureMode);
+    }
+    if (wanted.textureMode != 0 &&
+        (all || wanted.texture != current.texture || wanted.minFilter != current.minFilter ||
+         wanted.magFilter != current.magFilter)) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, wanted.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, wanted.minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, wanted.magFilter);
+    }
+    if (all || wanted.blending != current.blending) {
+        if (wanted.blending == BlendMode::Opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA,
+                        wanted.blending == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        }
+    }
+    current = wanted;
+    current.valid = true;
+}
 
 GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() = default;
@@ -41,7 +99,7 @@ bool GlRenderer::Initialize() {
     }
     initializeOpenGLFunctions();
     resources_ = GlResources::ForCurrentContext();
-    return resources_->BuildProgram(&error_);
+    return resources_->BuildPrograms(&error_);
 }
 
 void GlRenderer::Clear(QSize pixelSize, const ViewSettings& settings) {
@@ -50,116 +108,159 @@ void GlRenderer::Clear(QSize pixelSize, const ViewSettings& settings) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// One mesh piece of a drawn node.
+struct GlRenderer::Piece {
+    const DrawItem* item;
+    size_t part;
+    float depth;  // of the node's origin in front of the camera
+};
+
 void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
                         const ViewSettings& settings) {
     Clear(pixelSize, settings);
-    if (!resources_ || !resources_->Program() || pixelSize.isEmpty()) {
+    if (!resources_ || !resources_->Ready() || pixelSize.isEmpty()) {
         return;
     }
-    QOpenGLShaderProgram* program = resources_->Program();
-    program->bind();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // both sides are drawn, each with its own colours
-
-    const QMatrix4x4 view = camera.ViewMatrix();
-    program->setUniformValue("uProjection", camera.ProjectionMatrix(pixelSize));
-    program->setUniformValue("uSceneAmbient", ToVector(settings.sceneAmbient));
-    program->setUniformValue("uFog", settings.fogEnabled ? 1 : 0);
-    program->setUniformValue("uFogColor", ToVector(settings.background));
-    program->setUniformValue("uFogRange", QVector2D(settings.fogStart, settings.fogEnd));
-    program->setUniformValue("uTexture", 0);
 
     const DrawList list = CollectDrawList(root, camera);
-    const int lightCount = std::min(kMaxLights, static_cast<int>(list.lights.size()));
+    const QMatrix4x4 view = camera.ViewMatrix();
+    // Opaque pieces go first, nearest first, so hidden fragments fail the
+    // depth test before they are shaded; blended pieces follow in the
+    // list's order (farthest first where a parent asks for it).
+    std::vector<Piece> opaque, blended;
+    for (const DrawItem& item : list.items) {
+        const float depth = -view.map(item.world.map(QVector3D(0, 0, 0))).z();
+        const MeshData& mesh = item.node->Mesh();
+        for (size_t p = 0; p < mesh.parts.size(); ++p) {
+            const Material& material = item.node->PartMaterial(mesh.parts[p].materialIndex);
+            (material.blending == BlendMode::Opaque ? opaque : blended)
+                .push_back({&item, p, depth});
+        }
+    }
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Piece& a, const Piece& b) { return a.depth < b.depth; });
+
+    Frame frame{view, camera.ProjectionMatrix(pixelSize), &settings, &list};
+    DrawPieces(GlResources::ShaderKind::Opaque, opaque, frame);
+    DrawPieces(GlResources::ShaderKind::Blended, blended, frame);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    resources_->EndFrame();
+}
+
+void GlRenderer::DrawPieces(GlResources::ShaderKind kind, const std::vector<Piece>& pieces,
+                            const Frame& frame) {
+    if (pieces.empty()) {
+        return;
+    }
+    const GlResources::Shader& shader = resources_->ShaderFor(kind);
+    QOpenGLShaderProgram* program = shader.program.get();
+    const GlResources::Uniforms& u = shader.uniforms;
+    program->bind();
+    program->setUniformValue(u.projection, frame.projection);
+    program->setUniformValue(u.sceneAmbient, ToVector(frame.settings->sceneAmbient));
+    program->setUniformValue(u.fog, frame.settings->fogEnabled ? 1 : 0);
+    program->setUniformValue(u.fogColor, ToVector(frame.settings->background));
+    program->setUniformValue(u.fogRange,
+                             QVector2D(frame.settings->fogStart, frame.settings->fogEnd));
+    program->setUniformValue(u.texture, 0);
+
+    const auto& lights = frame.list->lights;
+    const int lightCount = std::min(kMaxLights, static_cast<int>(lights.size()));
     QVector3D lightPositions[kMaxLights];
     QVector4D lightAmbient[kMaxLights], lightDiffuse[kMaxLights], lightSpecular[kMaxLights];
     for (int i = 0; i < lightCount; ++i) {
-        const LightItem& light = list.lights[static_cast<size_t>(i)];
-        lightPositions[i] = view.map(light.position);
+        const LightItem& light = lights[static_cast<size_t>(i)];
+        lightPositions[i] = frame.view.map(light.position);
         lightAmbient[i] = ToVector(light.light->Ambient());
         lightDiffuse[i] = ToVector(light.light->Diffuse());
         lightSpecular[i] = ToVector(light.light->Specular());
     }
-    program->setUniformValue("uLightCount", lightCount);
+    program->setUniformValue(u.lightCount, lightCount);
     if (lightCount > 0) {
-        program->setUniformValueArray("uLightPosition", lightPositions, lightCount);
-        program->setUniformValueArray("uLightAmbient", lightAmbient, lightCount);
-        program->setUniformValueArray("uLightDiffuse", lightDiffuse, lightCount);
-        program->setUniformValueArray("uLightSpecular", lightSpecular, lightCount);
+        program->setUniformValueArray(u.lightPosition, lightPositions, lightCount);
+        program->setUniformValueArray(u.lightAmbient, lightAmbient, lightCount);
+        program->setUniformValueArray(u.lightDiffuse, lightDiffuse, lightCount);
+        program->setUniformValueArray(u.lightSpecular, lightSpecular, lightCount);
     }
 
     program->enableAttributeArray(0);
     program->enableAttributeArray(1);
     program->enableAttributeArray(2);
-    for (const DrawItem& item : list.items) {
-        const QMatrix4x4 modelView = view * item.world;
-        program->setUniformValue("uModelView", modelView);
-        program->setUniformValue("uNormalMatrix", modelView.normalMatrix());
-        // A mirroring transform (negative scale) turns the winding around.
-        glFrontFace(item.world.determinant() < 0 ? GL_CW : GL_CCW);
-        const MeshData& mesh = item.node->Mesh();
-        const auto* lines = dynamic_cast<const Lines*>(item.node);
-        for (size_t p = 0; p < mesh.parts.size(); ++p) {
-            const MeshPart& part = mesh.parts[p];
-            if (part.indices.empty()) {
-                continue;
+    SurfaceState current;
+    const DrawItem* lastItem = nullptr;
+    GLenum currentFrontFace = GL_CCW;
+    bool culling = false;
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    for (const Piece& piece : pieces) {
+        const DrawItem& item = *piece.item;
+        if (&item != lastItem) {
+            const QMatrix4x4 modelView = frame.view * item.world;
+            program->setUniformValue(u.modelView, modelView);
+            program->setUniformValue(u.normalMatrix, modelView.normalMatrix());
+            // A mirroring transform (negative scale) turns the winding around.
+            const GLenum frontFace = item.world.determinant() < 0 ? GL_CW : GL_CCW;
+            if (frontFace != currentFrontFace) {
+                glFrontFace(frontFace);
+                currentFrontFace = frontFace;
             }
-            const Material& material = item.node->PartMaterial(part.materialIndex);
-            const bool unlit = part.primitive == Primitive::Lines;
-            program->setUniformValue("uUnlit", unlit ? 1 : 0);
-            if (unlit) {
-                program->setUniformValue(
-                    "uUnlitColor", ToVector(lines ? lines->LineColor() : material.front.diffuse));
-                glLineWidth(lines ? std::max(1.0f, lines->LineWidth()) : 1.0f);
-            }
-            SetFace(program, "uFront", material.front);
-            SetFace(program, "uBack", material.back);
-            program->setUniformValue("uShininess",
-                                     QVector2D(material.front.shininess, material.back.shininess));
-
-            int textureMode = 0;
-            if (material.HasTexture() && !unlit) {
-                textureMode = material.textureMode == TextureMode::Modulate ? 1
-                              : material.textureMode == TextureMode::Decal  ? 2
-                                                                            : 3;
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, resources_->Texture(material));
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, Filter(material.minFilter));
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, Filter(material.magFilter));
-            }
-            program->setUniformValue("uTextureMode", textureMode);
-            const bool opaque = material.blending == BlendMode::Opaque;
-            program->setUniformValue("uOpaque", opaque ? 1 : 0);
-            if (opaque) {
-                glDisable(GL_BLEND);
-            } else {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, material.blending == BlendMode::Additive
-                                              ? GL_ONE
-                                              : GL_ONE_MINUS_SRC_ALPHA);
-            }
-
-            const GlResources::MeshBuffers& buffers = resources_->Buffers(mesh, p);
-            glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
-            const int stride = 8 * sizeof(float);
-            program->setAttributeBuffer(0, GL_FLOAT, 0, 3, stride);
-            program->setAttributeBuffer(1, GL_FLOAT, 3 * sizeof(float), 3, stride);
-            program->setAttributeBuffer(2, GL_FLOAT, 6 * sizeof(float), 2, stride);
-            glDrawElements(unlit ? GL_LINES : GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT,
-                           nullptr);
+            lastItem = &item;
         }
+        const MeshData& mesh = item.node->Mesh();
+        const MeshPart& part = mesh.parts[piece.part];
+        if (part.indices.empty()) {
+            continue;
+        }
+        const Material& material = item.node->PartMaterial(part.materialIndex);
+        const bool unlit = part.primitive == Primitive::Lines;
+        SurfaceState wanted;
+        wanted.unlit = unlit;
+        if (unlit) {
+            const auto* lines = dynamic_cast<const Lines*>(item.node);
+            wanted.unlitColor = lines ? lines->LineColor() : material.front.diffuse;
+            wanted.lineWidth = lines ? std::max(1.0f, lines->LineWidth()) : 1.0f;
+        }
+        wanted.front = material.front;
+        wanted.back = material.back;
+        if (material.HasTexture() && !unlit) {
+            wanted.textureMode = material.textureMode == TextureMode::Modulate ? 1
+                                 : material.textureMode == TextureMode::Decal  ? 2
+                                                                               : 3;
+            wanted.texture = resources_->Texture(material);
+            wanted.minFilter = Filter(material.minFilter);
+            wanted.magFilter = Filter(material.magFilter);
+        }
+        wanted.blending = material.blending;
+        Apply(program, u, wanted, current);
+        // The back of a closed opaque body cannot be seen; blended ones show it through their
+        // front.
+        const bool cull = part.closed && kind == GlResources::ShaderKind::Opaque;
+        if (cull != culling) {
+            cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+            culling = cull;
+        }
+
+        const GlResources::MeshBuffers& buffers = resources_->Buffers(mesh, piece.part);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
+        const int stride = 8 * sizeof(float);
+        program->setAttributeBuffer(0, GL_FLOAT, 0, 3, stride);
+        program->setAttributeBuffer(1, GL_FLOAT, 3 * sizeof(float), 3, stride);
+        program->setAttributeBuffer(2, GL_FLOAT, 6 * sizeof(float), 2, stride);
+        glDrawElements(unlit ? GL_LINES : GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT,
+                       nullptr);
     }
     program->disableAttributeArray(0);
     program->disableAttributeArray(1);
     program->disableAttributeArray(2);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glDisable(GL_BLEND);
-    glFrontFace(GL_CCW);
     program->release();
-    resources_->EndFrame();
 }
 
 }  // namespace tesmo::scene3d

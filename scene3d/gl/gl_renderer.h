@@ -4,13 +4,15 @@
 #include <QSize>
 #include <QString>
 
+#include <vector>
+
 #include "scene3d/camera.h"
+#include "scene3d/draw_list.h"
+#include "scene3d/gl/gl_resources.h"
 #include "scene3d/gl/view_settings.h"
 #include "scene3d/node.h"
 
 namespace tesmo::scene3d {
-
-class GlResources;
 
 // Draws a scene tree with OpenGL 2.1 / GLSL 1.20 into the framebuffer that is
 // bound in the current context: per-pixel lighting with the materials' front
@@ -38,6 +40,20 @@ public:
     void Clear(QSize pixelSize, const ViewSettings& settings);
 
 private:
+    struct SurfaceState;
+    struct Piece;
+    // What every piece of one frame shares.
+    struct Frame {
+        QMatrix4x4 view;
+        QMatrix4x4 projection;
+        const ViewSettings* settings;
+        const DrawList* list;
+    };
+    void DrawPieces(GlResources::ShaderKind kind, const std::vector<Piece>& pieces,
+                    const Frame& frame);
+    void Apply(QOpenGLShaderProgram* program, const GlResources::Uniforms& u,
+               const SurfaceState& wanted, SurfaceState& current);
+
     GlResources* resources_ = nullptr;
     QString error_;
 };

@@ -48,7 +48,6 @@ uniform int uUnlit;
 uniform vec4 uUnlitColor;
 uniform int uTextureMode;  // 0 none, 1 modulate, 2 decal, 3 replace
 uniform sampler2D uTexture;
-uniform int uOpaque;
 uniform int uFog;
 uniform vec4 uFogColor;
 uniform vec2 uFogRange;
@@ -85,11 +84,11 @@ void main() {
     else if (uTextureMode == 2) color = vec4(mix(color.rgb, t.rgb, t.a), color.a);
     else color = t;
   }
-  if (uOpaque == 1) {
-    color.a = 1.0;
-  } else if (color.a <= 0.004) {
-    discard;  // fully clear texels leave the depth buffer alone
-  }
+#ifdef BLENDED
+  if (color.a <= 0.004) discard;  // fully clear texels leave the depth buffer alone
+#else
+  color.a = 1.0;
+#endif
   if (uFog == 1) {
     float f = clamp((uFogRange.y - length(vPosition)) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
     color.rgb = mix(uFogColor.rgb, color.rgb, f);
@@ -118,7 +117,6 @@ GlResources* GlResources::ForCurrentContext() {
         QObject::connect(group, &QObject::destroyed, [group] {
             auto found = Registry().find(group);
             if (found != Registry().end()) {
-                (void)found->second->program_.release();  // its GL object died with the group
                 Registry().erase(found);
             }
         });
@@ -131,24 +129,39 @@ QOpenGLFunctions* GlResources::Gl() {
     return QOpenGLContext::currentContext()->functions();
 }
 
-bool GlResources::BuildProgram(QString* error) {
-    if (program_) {
-        return true;
+bool GlResources::BuildPrograms(QString* error) {
+    for (int kind = 0; kind < 2; ++kind) {
+        Shader& shader = shaders_[kind];
+        if (shader.program) {
+            continue;
+        }
+        // The blended variant is the same source with BLENDED defined after the version line.
+        QByteArray fragment(kFragmentShader);
+        if (kind == static_cast<int>(ShaderKind::Blended)) {
+            fragment.insert(fragment.indexOf('\n') + 1, "#define BLENDED\n");
+        }
+        auto program = std::make_unique<QOpenGLShaderProgram>();
+        if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
+            !program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment)) {
+            *error = program->log();
+            return false;
+        }
+        program->bindAttributeLocation("aPosition", 0);
+        program->bindAttributeLocation("aNormal", 1);
+        program->bindAttributeLocation("aTexCoord", 2);
+        if (!program->link()) {
+            *error = program->log();
+            return false;
+        }
+        auto at = [&](const char* name) { return program->uniformLocation(name); };
+        shader.uniforms = {
+            at("uModelView"),    at("uProjection"),   at("uNormalMatrix"),  at("uFront"),
+            at("uBack"),         at("uShininess"),    at("uLightCount"),    at("uLightPosition"),
+            at("uLightAmbient"), at("uLightDiffuse"), at("uLightSpecular"), at("uSceneAmbient"),
+            at("uUnlit"),        at("uUnlitColor"),   at("uTextureMode"),   at("uTexture"),
+            at("uFog"),          at("uFogColor"),     at("uFogRange")};
+        shader.program = std::move(program);
     }
-    auto program = std::make_unique<QOpenGLShaderProgram>();
-    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
-        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader)) {
-        *error = program->log();
-        return false;
-    }
-    program->bindAttributeLocation("aPosition", 0);
-    program->bindAttributeLocation("aNormal", 1);
-    program->bindAttributeLocation("aTexCoord", 2);
-    if (!program->link()) {
-        *error = program->log();
-        return false;
-    }
-    program_ = std::move(program);
     return true;
 }
 

@@ -31,8 +31,27 @@ public:
     // The set of the current context's share group (created on first use).
     static GlResources* ForCurrentContext();
 
-    QOpenGLShaderProgram* Program() const { return program_.get(); }
-    bool BuildProgram(QString* error);
+    // Where a program's uniforms are, looked up once after linking.
+    struct Uniforms {
+        GLint modelView, projection, normalMatrix;
+        GLint front, back, shininess;
+        GLint lightCount, lightPosition, lightAmbient, lightDiffuse, lightSpecular, sceneAmbient;
+        GLint unlit, unlitColor, textureMode, texture;
+        GLint fog, fogColor, fogRange;
+    };
+
+    // Opaque surfaces never discard fragments, so the depth test can run
+    // before their shading; blended ones drop fully clear fragments.
+    enum class ShaderKind { Opaque = 0, Blended = 1 };
+    struct Shader {
+        std::unique_ptr<QOpenGLShaderProgram> program;
+        Uniforms uniforms{};
+    };
+
+    const Shader& ShaderFor(ShaderKind kind) const { return shaders_[static_cast<int>(kind)]; }
+    bool Ready() const { return shaders_[0].program && shaders_[1].program; }
+    // Builds both programs once per share group; false with a message when they fail.
+    bool BuildPrograms(QString* error);
     const MeshBuffers& Buffers(const MeshData& mesh, size_t partIndex);
     GLuint Texture(const Material& material);
     // Ends a frame: copies unused for many frames are released.
@@ -51,7 +70,7 @@ private:
         uint64_t lastFrame = 0;
     };
 
-    std::unique_ptr<QOpenGLShaderProgram> program_;
+    Shader shaders_[2];
     std::map<std::pair<uint64_t, size_t>, Entry> meshes_;  // key: mesh serial and piece
     std::unordered_map<uint64_t, TextureEntry> textures_;
     uint64_t frame_ = 0;
