@@ -635,7 +635,7 @@ void Hub::ForgetAfterFork() {
 
 std::unique_ptr<Endpoint> Endpoint::Open(std::string_view className, std::string_view title,
                                          WindowProc proc, std::string* error) {
-    const std::optional<Handle> handle =
+    const std::optional<platform::Handle> handle =
         TheHub().OpenEndpoint(className, title, std::move(proc), error);
     return handle ? std::unique_ptr<Endpoint>(new Endpoint(*handle)) : nullptr;
 }

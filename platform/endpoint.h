@@ -14,6 +14,8 @@
 // or by ServeWhileWaiting.
 //
 // Everything here belongs to one thread: the thread that runs the event loop.
+// Create the QCoreApplication before the first endpoint, so that an idle
+// process is served by its event loop from the start.
 
 #include <QByteArrayView>
 
@@ -63,11 +65,11 @@ public:
     Endpoint& operator=(const Endpoint&) = delete;
 
     // The handle others send to.
-    Handle GetHandle() const { return handle_; }
+    platform::Handle Handle() const { return handle_; }
 
 private:
-    explicit Endpoint(Handle handle) : handle_(handle) {}
-    Handle handle_;
+    explicit Endpoint(platform::Handle handle) : handle_(handle) {}
+    platform::Handle handle_;
 };
 
 // Finds a live endpoint by class and title; nullopt when there is none or its

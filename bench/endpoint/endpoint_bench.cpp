@@ -135,7 +135,7 @@ void BM_EndpointWithSharedBlock(benchmark::State& state) {
     for (auto _ : state) {
         out.fill(++round);
         std::memcpy(g_setup->block->Data(), out.data(), out.size());
-        const auto reply = SendMessage(g_setup->peer, kWmUser, kBlock, g_setup->self->GetHandle());
+        const auto reply = SendMessage(g_setup->peer, kWmUser, kBlock, g_setup->self->Handle());
         std::memcpy(in.data(), g_setup->block->Data(), in.size());
         if (reply != round || in[0] != std::uint8_t(round ^ 0xFF)) {
             state.SkipWithError("block not exchanged");
@@ -147,7 +147,7 @@ void BM_EndpointWithSharedBlock(benchmark::State& state) {
 
 void BM_EndpointWithNestedRequest(benchmark::State& state) {
     for (auto _ : state) {
-        const auto reply = SendMessage(g_setup->peer, kWmUser, kNested, g_setup->self->GetHandle());
+        const auto reply = SendMessage(g_setup->peer, kWmUser, kNested, g_setup->self->Handle());
         if (reply != 8) {
             state.SkipWithError("nested request not served");
             break;
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     setup.self = Endpoint::Open("BenchHost", "Bench Host",
                                 [](const Message& m) { return m.wParam == kInner ? 7 : -1; });
     if (setup.self) {
-        setup.block = SharedBlock::Create(setup.self->GetHandle());
+        setup.block = SharedBlock::Create(setup.self->Handle());
     }
     for (int i = 0; i < 500 && !setup.peer; ++i) {
         setup.peer = FindEndpoint("BenchPeer", "Bench Peer").value_or(0);

@@ -47,7 +47,7 @@ pid_t ServingChild(const std::string& className, const std::string& title,
         if (!endpoint) {
             return 10;
         }
-        self = endpoint->GetHandle();
+        self = endpoint->Handle();
         ServeWhileWaiting(nullptr, 0, 20000);
         return QuitRequested() ? 0 : 11;
     });
@@ -84,7 +84,7 @@ TEST_F(EndpointTest, NestedSendsCrossBothWaysAndUnwindInOrder) {
     const auto endpoint = Endpoint::Open(
         "HostClass", "Host", [&](const Message& m) { return PingPong(m, self, &seen); });
     ASSERT_TRUE(endpoint);
-    self = endpoint->GetHandle();
+    self = endpoint->Handle();
     const auto peer = FindWithin("PeerClass", "Peer");
     ASSERT_TRUE(peer);
 
@@ -220,7 +220,7 @@ TEST_F(EndpointTest, HostilePeersLoseOnlyTheirOwnConnection) {
         return m.wParam + 1000;
     });
     ASSERT_TRUE(endpoint);
-    const Handle target = endpoint->GetHandle();
+    const Handle target = endpoint->Handle();
     for (const Case& c : cases) {
         // The hostile child writes, then reports whether the receiver closed
         // its connection (0) or left it open for 3 s (1).
@@ -291,7 +291,7 @@ TEST_F(EndpointTest, EventLoopServesIdleAndQuitEndsIt) {
     ASSERT_TRUE(endpoint);
     const auto peer = FindWithin("LoopClass", "Loop");
     ASSERT_TRUE(peer);
-    EXPECT_EQ(SendMessage(*peer, kPing, 0, endpoint->GetHandle()), std::optional<std::int32_t>(1));
+    EXPECT_EQ(SendMessage(*peer, kPing, 0, endpoint->Handle()), std::optional<std::int32_t>(1));
     EXPECT_EQ(SendMessage(*peer, kWmQuit, 3, 0), std::optional<std::int32_t>(0));
     EXPECT_EQ(WaitChild(child), 3);
 }
@@ -304,7 +304,7 @@ TEST_F(EndpointTest, SendToOwnEndpointCallsItsProcedureDirectly) {
     });
     ASSERT_TRUE(endpoint);
     const auto found = FindEndpoint("SelfClass", "Self");
-    ASSERT_EQ(found, endpoint->GetHandle());
+    ASSERT_EQ(found, endpoint->Handle());
     EXPECT_EQ(SendMessage(*found, kPing, 0, 0), std::optional<std::int32_t>(0));
     EXPECT_EQ(SendCopyData(*found, 0, 2, "abc"), std::optional<std::int32_t>(3));
     EXPECT_EQ(seen, (std::vector<std::uint32_t>{kPing, kWmCopyData}));
@@ -319,7 +319,7 @@ TEST_F(EndpointTest, NamesMapToHandlesUntilTheirEndpointCloses) {
         ASSERT_TRUE(open.back()) << title;
     }
     for (std::size_t i = 0; i < open.size(); ++i) {
-        EXPECT_EQ(FindEndpoint("TForm1", titles[i]), open[i]->GetHandle()) << titles[i];
+        EXPECT_EQ(FindEndpoint("TForm1", titles[i]), open[i]->Handle()) << titles[i];
     }
     EXPECT_EQ(FindEndpoint("TForm1", "Tesmo"), std::nullopt);
 
@@ -328,10 +328,10 @@ TEST_F(EndpointTest, NamesMapToHandlesUntilTheirEndpointCloses) {
     auto older = Endpoint::Open("TForm4", "Tesmo", nullptr);
     auto newer = Endpoint::Open("TForm4", "Tesmo", nullptr);
     ASSERT_TRUE(older && newer);
-    EXPECT_EQ(FindEndpoint("TForm4", "Tesmo"), newer->GetHandle());
+    EXPECT_EQ(FindEndpoint("TForm4", "Tesmo"), newer->Handle());
     older.reset();
-    EXPECT_EQ(FindEndpoint("TForm4", "Tesmo"), newer->GetHandle());
-    const Handle gone = newer->GetHandle();
+    EXPECT_EQ(FindEndpoint("TForm4", "Tesmo"), newer->Handle());
+    const Handle gone = newer->Handle();
     newer.reset();
     EXPECT_EQ(FindEndpoint("TForm4", "Tesmo"), std::nullopt);
     EXPECT_EQ(SendMessage(gone, kPing, 0, 0), std::nullopt);

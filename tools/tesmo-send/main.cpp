@@ -83,9 +83,11 @@ int Listen(int argc, char** argv) {
         std::fprintf(stderr, "tesmo-send: %s\n", error.c_str());
         return kNoEndpoint;
     }
-    std::fprintf(stderr, "tesmo-send: listening as %d\n", endpoint->GetHandle());
-    QTimer::singleShot(int(*seconds * 1000), &app, [] { QCoreApplication::exit(0); });
-    app.exec();
+    std::fprintf(stderr, "tesmo-send: listening as %d\n", endpoint->Handle());
+    if (*seconds > 0) {
+        QTimer::singleShot(int(*seconds * 1000), &app, [] { QCoreApplication::exit(0); });
+        app.exec();
+    }
     return kAnswered;
 }
 
@@ -106,7 +108,7 @@ int Send(int argc, char** argv) {
     }
     const auto param = [&](const char* text) -> std::optional<long long> {
         if (std::string(text) == "self") {
-            return self->GetHandle();
+            return self->Handle();
         }
         return Number(text, -2147483648LL, 4294967295LL);
     };
