@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -426,6 +427,67 @@ TEST(ModelText, SplitsAtLineEnds) {
     EXPECT_EQ(SplitModelText("a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
     EXPECT_EQ(SplitModelText("a\r\n"), (std::vector<std::string>{"a"}));
     EXPECT_EQ(SplitModelText(""), (std::vector<std::string>{}));
+}
+
+}  // namespace
+}  // namespace tesmo
+
+namespace tesmo {
+namespace {
+
+// Lines stitched at random from model words, numbers and junk: every load
+// ends with a result, never more than a full part list, and never a crash
+// (the sanitizer build also watches for reads past the input).
+TEST(ModelLoaderRobustness, ArbitraryLinesEndInAResult) {
+    const std::vector<std::string> pieces = {
+        "[ob cube]",
+        "[ob sphere]",
+        "[ob line]",
+        "[ob light]",
+        "[ob dummycube]",
+        "[ob unit]",
+        "[ob",
+        "[",
+        "OName ",
+        "OName p",
+        "ParName p",
+        "Pos ",
+        "1,2,3",
+        ",,,",
+        "-1e999",
+        "1e39",
+        "nan",
+        "Size",
+        "Stacks -7",
+        "Slices 1e12",
+        "=]",
+        "  ",
+        "\t",
+        "Rad",
+        "Node02Y",
+        "x",
+        "FormName ",
+        "TextureName ",
+        std::string(1, '\0'),
+    };
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> count(0, 4);
+    for (int model = 0; model < 200; ++model) {
+        std::vector<std::string> lines;
+        for (int l = 0; l < 40; ++l) {
+            std::string line;
+            for (int p = count(random); p > 0; --p) {
+                line += pieces[pick(random)];
+            }
+            lines.push_back(line);
+        }
+        testing::ModelTestScene s;
+        const ModelLoadResult result = s.Load(lines);
+        EXPECT_TRUE(result.read);
+        EXPECT_LE(s.object->PartCount, kMaxParts);
+        EXPECT_EQ(result.error.empty(), result.errorLine == 0);
+    }
 }
 
 }  // namespace
