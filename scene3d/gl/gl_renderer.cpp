@@ -64,6 +64,9 @@ void GlRenderer::Apply(QOpenGLShaderProgram* program, const GlResources::Uniform
         SetFace(program, u.back, wanted.back);
         program->setUniformValue(u.shininess,
                                  QVector2D(wanted.front.shininess, wanted.back.shininess));
+        auto lit = [](const Color& c) { return c.r > 0 || c.g > 0 || c.b > 0; };
+        program->setUniformValue(u.specular,
+                                 lit(wanted.front.specular) || lit(wanted.back.specular) ? 1 : 0);
     }
     if (all || wanted.textureMode != current.textureMode) {
         program->setUniformValue(u.textureMode, wanted.textureMode);

@@ -45,6 +45,7 @@ uniform vec4 uLightDiffuse[8];
 uniform vec4 uLightSpecular[8];
 uniform vec4 uSceneAmbient;
 uniform int uUnlit;
+uniform int uSpecular;  // 0 when neither side has a specular colour (the usual case)
 uniform vec4 uUnlitColor;
 uniform int uTextureMode;  // 0 none, 1 modulate, 2 decal, 3 replace
 uniform sampler2D uTexture;
@@ -64,14 +65,14 @@ void main() {
     float shininess = front ? uShininess.x : uShininess.y;
     vec3 n = normalize(vNormal);
     if (!front) n = -n;
-    vec3 toEye = normalize(-vPosition);
+    vec3 toEye = uSpecular == 1 ? normalize(-vPosition) : vec3(0.0);
     vec3 c = emission.rgb + ambient.rgb * uSceneAmbient.rgb;
     for (int i = 0; i < 8; ++i) {
       if (i >= uLightCount) break;
       vec3 l = normalize(uLightPosition[i] - vPosition);
       float nl = max(dot(n, l), 0.0);
       c += ambient.rgb * uLightAmbient[i].rgb + diffuse.rgb * uLightDiffuse[i].rgb * nl;
-      if (nl > 0.0) {
+      if (uSpecular == 1 && nl > 0.0) {
         float s = shininess > 0.0 ? pow(max(dot(n, normalize(l + toEye)), 0.0), shininess) : 1.0;
         c += specular.rgb * uLightSpecular[i].rgb * s;
       }
@@ -159,7 +160,7 @@ bool GlResources::BuildPrograms(QString* error) {
             at("uBack"),         at("uShininess"),    at("uLightCount"),    at("uLightPosition"),
             at("uLightAmbient"), at("uLightDiffuse"), at("uLightSpecular"), at("uSceneAmbient"),
             at("uUnlit"),        at("uUnlitColor"),   at("uTextureMode"),   at("uTexture"),
-            at("uFog"),          at("uFogColor"),     at("uFogRange")};
+            at("uFog"),          at("uFogColor"),     at("uFogRange"),      at("uSpecular")};
         shader.program = std::move(program);
     }
     return true;

@@ -38,6 +38,7 @@ public:
         GLint lightCount, lightPosition, lightAmbient, lightDiffuse, lightSpecular, sceneAmbient;
         GLint unlit, unlitColor, textureMode, texture;
         GLint fog, fogColor, fogRange;
+        GLint specular;
     };
 
     // Opaque surfaces never discard fragments, so the depth test can run
