@@ -135,6 +135,50 @@ TEST_F(EndpointTest, CopyDataCarriesKindAndBytes) {
     EXPECT_EQ(WaitChild(child), 0);
 }
 
+TEST_F(EndpointTest, LargeSendsCrossingEachOtherBothComplete) {
+    // Both processes start a 3 MiB send to the other at the same moment; each
+    // write fills the socket long before the frame is out, so each side has
+    // to keep reading while it writes.
+    const QByteArray big(3 * 1024 * 1024, 'z');
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = ServingChild("CrossClass", "Cross", [&](const Message& m, Handle) {
+        if (m.msg != kPing) {
+            return m.msg == kWmCopyData ? std::int32_t(m.bytes.size()) : -1;
+        }
+        char byte;
+        if (read(go[0], &byte, 1) != 1) {
+            return -2;
+        }
+        const auto answer = SendCopyData(m.lParam, 0, 2, big);
+        return answer ? *answer : -3;
+    });
+    const auto endpoint = Endpoint::Open(
+        "CrossHost", "Cross Host", [&](const Message& m) { return std::int32_t(m.bytes.size()); });
+    ASSERT_TRUE(endpoint);
+    const auto peer = FindWithin("CrossClass", "Cross");
+    ASSERT_TRUE(peer);
+    // A forked helper sets the child's kPing handler going; the handler waits
+    // for the go byte and then sends its big record here, while this process
+    // sends its own big record right after writing that byte.
+    const pid_t starter = ForkChild([&] {
+        const auto handle = FindEndpoint("CrossClass", "Cross");
+        return handle && SendMessage(*handle, kPing, 0, endpoint->Handle()) == big.size() ? 0 : 1;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    EXPECT_EQ(SendCopyData(*peer, 0, 2, big), std::optional<std::int32_t>(big.size()));
+    int starterCode = -3;
+    bool starterEnded = false;
+    EXPECT_TRUE(ServeUntil(
+        [&] { return starterEnded = starterEnded || ChildEnded(starter, &starterCode); }, 10000));
+    EXPECT_EQ(starterCode, 0);
+    SendMessage(*peer, kWmQuit, 0, 0);
+    EXPECT_EQ(WaitChild(child), 0);
+    close(go[0]);
+    close(go[1]);
+}
+
 TEST_F(EndpointTest, KilledPeerFailsPendingAndNewSendsAtOnce) {
     // The peer dies while this process waits for its answer.
     const pid_t dying =

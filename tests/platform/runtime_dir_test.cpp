@@ -23,8 +23,15 @@ TEST(RuntimeDirTest, CreatesAPrivateFolder) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(RuntimeDir(), dir);  // an existing good folder is taken as it is
 
+    // Without XDG_RUNTIME_DIR the folder is the per-user one in /tmp; it is
+    // removed again when this test made it.
     unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(RuntimeDir(), "/tmp/tesmo-" + std::to_string(getuid()));
+    const std::string fallback = "/tmp/tesmo-" + std::to_string(getuid());
+    const bool existed = access(fallback.c_str(), F_OK) == 0;
+    EXPECT_EQ(RuntimeDir(), fallback);
+    if (!existed) {
+        rmdir(fallback.c_str());
+    }
 }
 
 TEST(RuntimeDirTest, RefusesFoldersOthersCouldUse) {
