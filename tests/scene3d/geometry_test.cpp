@@ -187,3 +187,31 @@ TEST(Geometry, RegeneratedOnlyWhenAParameterChanges) {
 
 }  // namespace
 }  // namespace tesmo::scene3d
+
+namespace tesmo::scene3d {
+namespace {
+
+// The renderer skips the back faces of closed bodies, so a body marked closed
+// that can be looked into would show holes.
+TEST(Geometry, OnlyBodiesThatCannotBeLookedIntoAreClosed) {
+    const std::vector<std::pair<std::string, std::pair<MeshPart, bool>>> cases = {
+        {"box", {MakeBox(1, 2, 3), true}},
+        {"inward box", {MakeBox(-1, -1, -1), true}},
+        {"box inward across one axis", {MakeBox(-1, 1, 1), false}},
+        {"whole sphere", {MakeSphere({}), true}},
+        {"cut sphere without caps", {MakeSphere({1, 8, 8, 45, -90}), false}},
+        {"cut sphere with a flat cap", {MakeSphere({1, 8, 8, 45, -90, SphereCap::Flat}), true}},
+        {"cylinder", {MakeCylinder({}), true}},
+        {"cylinder sides only", {MakeCylinder({1, 1, 1, 8, 1, {true, false, false}}), false}},
+        {"cone without bottom", {MakeCylinder({0, 1, 1, 8, 1, {true, true, false}}), false}},
+        {"torus", {MakeTorus(1, 0.2f, 8, 8), true}},
+        {"rectangle", {MakeRectangle(1, 1), false}},
+        {"disk", {MakeDisk(0, 1, 8), false}},
+    };
+    for (const auto& [name, c] : cases) {
+        EXPECT_EQ(c.first.closed, c.second) << name;
+    }
+}
+
+}  // namespace
+}  // namespace tesmo::scene3d
