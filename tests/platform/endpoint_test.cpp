@@ -14,6 +14,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -221,9 +222,8 @@ TEST_F(EndpointTest, KilledPeerFailsPendingAndNewSendsAtOnce) {
     EXPECT_EQ(WaitChild(next), 0);
 }
 
-// Connects to the endpoint's socket directly, as a foreign program would.
-int RawConnect(Handle handle) {
-    const std::string path = RuntimeDir() + "/" + std::to_string(handle) + ".sock";
+// Connects to a socket directly, as a foreign program would.
+int RawConnect(const std::string& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
@@ -233,6 +233,10 @@ int RawConnect(Handle handle) {
         return -1;
     }
     return fd;
+}
+
+std::string SocketPath(Handle handle) {
+    return RuntimeDir() + "/" + std::to_string(handle) + ".sock";
 }
 
 QByteArray Words(std::initializer_list<std::uint32_t> words) {
@@ -264,12 +268,12 @@ TEST_F(EndpointTest, HostilePeersLoseOnlyTheirOwnConnection) {
         return m.wParam + 1000;
     });
     ASSERT_TRUE(endpoint);
-    const Handle target = endpoint->Handle();
+    const std::string path = SocketPath(endpoint->Handle());
     for (const Case& c : cases) {
         // The hostile child writes, then reports whether the receiver closed
         // its connection (0) or left it open for 3 s (1).
         const pid_t hostile = ForkChild([&] {
-            const int fd = RawConnect(target);
+            const int fd = RawConnect(path);
             if (fd < 0 ||
                 write(fd, c.bytes.data(), std::size_t(c.bytes.size())) != c.bytes.size()) {
                 return 2;
@@ -302,6 +306,53 @@ TEST_F(EndpointTest, HostilePeersLoseOnlyTheirOwnConnection) {
         EXPECT_EQ(goodCode, 0) << c.name;
         EXPECT_EQ(served, before + 1) << c.name;
     }
+}
+
+TEST_F(EndpointTest, ConnectionsFromAnotherUserAreRefused) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs the superuser to act as another user";
+    }
+    int served = 0;
+    const auto endpoint = Endpoint::Open("GuardedClass", "Guarded", [&](const Message&) {
+        ++served;
+        return 1;
+    });
+    ASSERT_TRUE(endpoint);
+    // Open the folder and socket to everyone for a moment, so that only the
+    // peer check stands between another user and the endpoint.
+    const std::string dir = RuntimeDir();
+    const std::string socket = SocketPath(endpoint->Handle());
+    const std::string folders[] = {env_.Root(), env_.Runtime(), dir};
+    for (const std::string& folder : folders) {
+        ASSERT_EQ(chmod(folder.c_str(), 0711), 0);
+    }
+    ASSERT_EQ(chmod(socket.c_str(), 0777), 0);
+    const pid_t stranger = ForkChild([&] {
+        if (setgid(4242) != 0 || setuid(4242) != 0) {
+            return 2;
+        }
+        const int fd = RawConnect(socket);
+        if (fd < 0) {
+            return 3;
+        }
+        // The receiver may close the connection before or after this write;
+        // either way it must not be served.
+        const QByteArray request = Words({20, 1, 1, kPing, 0, 0});
+        if (send(fd, request.data(), std::size_t(request.size()), MSG_NOSIGNAL) != request.size()) {
+            return 0;
+        }
+        pollfd p{fd, POLLIN, 0};
+        char byte;
+        return poll(&p, 1, 3000) == 1 && read(fd, &byte, 1) <= 0 ? 0 : 1;
+    });
+    int code = -3;
+    bool ended = false;
+    EXPECT_TRUE(ServeUntil([&] { return ended = ended || ChildEnded(stranger, &code); }, 8000));
+    for (const std::string& folder : folders) {
+        chmod(folder.c_str(), 0700);
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(served, 0);
 }
 
 TEST_F(EndpointTest, EventLoopServesIdleAndQuitEndsIt) {
