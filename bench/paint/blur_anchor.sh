@@ -23,9 +23,11 @@ hyperfine --style basic --warmup 2 --runs "$runs" --export-json "$work/times.jso
 
 python3 - "$work/times.json" <<'PY'
 import json, sys
-results = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}
-blur = results["blur"] - results["plain"]
+results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 megapixels = 1024 * 1024 / 1e6
-print(f"anchor: blur 0x9 of 1024x1024 takes {blur * 1000:.1f} ms on one thread"
-      f" = {megapixels / blur:.2f} MP/s")
+# Wall time, and user CPU time for a machine that other work keeps busy.
+for key, what in (("mean", "wall"), ("user", "user CPU")):
+    blur = results["blur"][key] - results["plain"][key]
+    print(f"anchor ({what} time): blur 0x9 of 1024x1024 takes {blur * 1000:.1f} ms"
+          f" on one thread = {megapixels / blur:.2f} MP/s")
 PY
