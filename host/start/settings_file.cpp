@@ -210,6 +210,15 @@ SettingsReadResult ReadSettings(Settings& settings, const std::string& path, int
     return SettingsReadResult::Read;
 }
 
+SettingsReadResult ReadStartSettings(Settings& settings, const std::string& programDir,
+                                     int screenWidth, int screenHeight) {
+    SetStartDefaults(settings, programDir);
+    const SettingsReadResult result =
+        ReadSettings(settings, programDir + kSettingsFileName, screenWidth, screenHeight);
+    settings.SkinDir = SkinDirFor(programDir, settings.SkinName);
+    return result;
+}
+
 std::string SettingsFileText(const Settings& settings, const SettingsCloseState& state) {
     std::string out;
     auto line = [&out](std::string_view key, const std::string& value) {

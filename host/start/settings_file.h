@@ -39,6 +39,11 @@ enum class SettingsReadResult {
 SettingsReadResult ReadSettings(Settings& settings, const std::string& path, int screenWidth,
                                 int screenHeight);
 
+// The start's settings work in its order: the folder defaults, the file
+// "Tesmo.ini" in programDir, then SkinDir from the skin name read.
+SettingsReadResult ReadStartSettings(Settings& settings, const std::string& programDir,
+                                     int screenWidth, int screenHeight);
+
 // What the file records that is not a setting variable: taken from the area
 // windows and the first window's camera at close.
 struct SettingsCloseState {

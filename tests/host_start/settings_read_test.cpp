@@ -150,5 +150,23 @@ TEST(SettingsReadFile, FolderInPlaceOfFileIsUnreadable) {
     EXPECT_EQ(settings.BackgroundColour, 15502112);
 }
 
+TEST(SettingsReadFile, StartOrderAppliesDefaultsThenFileThenSkinFolder) {
+    testing::TempFolder folder;
+    folder.Write("Tesmo.ini", "DIRMODEL=/models/\r\nSKINID=blue\r\nHIDEPANEL2=1\r\n");
+    Settings settings;
+    EXPECT_EQ(ReadStartSettings(settings, folder.Path(), kScreenWidth, kScreenHeight),
+              SettingsReadResult::Read);
+    EXPECT_EQ(settings.ModelDir, "/models/");
+    EXPECT_EQ(settings.PicturesDir, folder.Path());
+    EXPECT_EQ(settings.DiskDir, folder.Path() + "Disks/");
+    EXPECT_TRUE(settings.HideObjectsBar);
+    EXPECT_EQ(settings.SkinDir, folder.Path() + "skins/blue/");
+
+    Settings fresh;
+    EXPECT_EQ(ReadStartSettings(fresh, folder.Path() + "none/", kScreenWidth, kScreenHeight),
+              SettingsReadResult::Missing);
+    EXPECT_EQ(fresh.SkinDir, folder.Path() + "none/skins/default/");
+}
+
 }  // namespace
 }  // namespace tesmo
