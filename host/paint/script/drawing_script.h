@@ -36,7 +36,8 @@ struct ScriptRunResult {
 };
 
 // Runs the lines with the given `ScriptParameters` text (may be empty) over the
-// background picture (null for none). Every run starts from fresh state.
+// background picture (null for none). Every run starts from fresh state. An empty
+// random source draws from HostRandomDraw().
 ScriptRunResult RunDrawingScript(const std::vector<std::string>& lines, std::string_view parameters,
                                  const QImage& background, const RandomDraw& random = {});
 
