@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scene3d/camera.h"
+#include "scene3d/flat_shapes.h"
 #include "scene3d/helpers.h"
 #include "scene3d/picking.h"
 #include "scene3d/scene.h"
@@ -99,6 +100,22 @@ TEST_F(Picking, APartHungUnderAnotherIsHitWhereItIsDrawn) {
     // Scaled by the parent: drawn at (2, 3, 0), not at (0, 1.5, 0) nor (2, 1.5, 0).
     EXPECT_EQ(PickAt(Project({2, 3, 0})), child);
     EXPECT_EQ(PickAt(Project({0, 1.5f, 0})), nullptr);
+}
+
+TEST_F(Picking, ASpriteIsHitFacingTheCameraWhereAPlaneIsSeenEdgeOn) {
+    // Turned 90 degrees, a rectangle faces +X: edge-on to a camera on +Z.
+    Plane* plane = top->Create<Plane>("plane");
+    plane->SetWidth(3);
+    plane->SetHeight(3);
+    plane->SetTurnAngle(90);
+    EXPECT_EQ(PickAt({50, 50}), nullptr);
+    Sprite* sprite = top->Create<Sprite>("sprite");
+    sprite->SetWidth(3);
+    sprite->SetHeight(3);
+    sprite->SetTurnAngle(90);
+    EXPECT_EQ(PickAt({50, 50}), sprite);
+    EXPECT_EQ(PickAt(Project({1.2f, 1.2f, 0})), sprite)
+        << "its whole face counts, not only its middle";
 }
 
 TEST_F(Picking, TheSquareCatchesAThinLineTheCentreRayMisses) {
