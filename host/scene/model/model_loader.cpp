@@ -29,6 +29,7 @@ namespace {
 constexpr std::string_view kTopLevelParent = "DummyCube1";
 // Every new scene object carries this name until its section's OName.
 const std::string kPlaceholderName = "ABC";
+
 // Thrown through nested loads to the top-level call, carrying where the
 // scene error happened.
 struct LoadFailure {
@@ -71,10 +72,10 @@ private:
     }
 
     void StartSection(std::string_view word) {
-        sectionKind_ = PartKindNone;
-        sectionRefused_ = false;
+        // Unknown words and "connect" leave the kind at 0.
         const SectionWord section = LookUpSectionWord(word);
         sectionKind_ = section.kind;
+        sectionRefused_ = false;
         if (!section.createsPart) {
             return;
         }
