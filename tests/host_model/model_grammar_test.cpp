@@ -97,9 +97,9 @@ TEST(ModelGrammar, ValuesKeepLaterEntriesOfLongerEarlierLines) {
     ModelNumbers numbers;
     numbers.Read("1,2,3");
     numbers.Read("5");
-    EXPECT_FLOAT_EQ(numbers.Value(1), 5);
-    EXPECT_FLOAT_EQ(numbers.Value(2), 2);
-    EXPECT_FLOAT_EQ(numbers.Value(3), 3);
+    EXPECT_FLOAT_EQ(numbers.Values(1), 5);
+    EXPECT_FLOAT_EQ(numbers.Values(2), 2);
+    EXPECT_FLOAT_EQ(numbers.Values(3), 3);
     EXPECT_DOUBLE_EQ(numbers.Number(), 5);
 }
 
@@ -121,7 +121,7 @@ TEST(ModelGrammar, ReadsNumbersByTheSharedRule) {
         ModelNumbers numbers;
         numbers.Read(c.text);
         for (std::size_t i = 0; i < c.values.size(); ++i) {
-            EXPECT_FLOAT_EQ(numbers.Value(static_cast<int>(i) + 1), c.values[i]);
+            EXPECT_FLOAT_EQ(numbers.Values(static_cast<int>(i) + 1), c.values[i]);
         }
         EXPECT_DOUBLE_EQ(numbers.Number(), c.number);
     }
@@ -134,9 +134,9 @@ TEST(ModelGrammar, KeepsOnlyTheFirstFiftyValues) {
     }
     ModelNumbers numbers;
     numbers.Read(text);
-    EXPECT_FLOAT_EQ(numbers.Value(50), 50);
-    EXPECT_FLOAT_EQ(numbers.Value(51), 0);
-    EXPECT_FLOAT_EQ(numbers.Value(0), 0);
+    EXPECT_FLOAT_EQ(numbers.Values(50), 50);
+    EXPECT_FLOAT_EQ(numbers.Values(51), 0);
+    EXPECT_FLOAT_EQ(numbers.Values(0), 0);
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ void ModelNumbers::Read(std::string_view valueText) {
     number_ = ReadNumber(valueText);
 }
 
-float ModelNumbers::Value(int n) const {
+float ModelNumbers::Values(int n) const {
     return n >= 1 && n <= kMaxValues ? values_[static_cast<std::size_t>(n - 1)] : 0.0F;
 }
 

@@ -150,10 +150,10 @@ public:
     // 50), Number from the whole text.
     void Read(std::string_view valueText);
 
-    // Values[n], 1-based; 0 outside 1..50.
-    float Value(int n) const;
+    // Values: Values[n] of the latest key lines, 1-based; 0 outside 1..50.
+    float Values(int n) const;
 
-    // The whole value text read as one number.
+    // Number: the whole value text of the latest key line read as one number.
     double Number() const { return number_; }
 
 private:

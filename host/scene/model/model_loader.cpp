@@ -42,11 +42,11 @@ class ModelLoad {
 public:
     ModelLoad(const ModelLoadContext& context, std::vector<FileIdentity>& openFiles,
               const QVector3D& offset)
-        : context_(context), openFiles_(openFiles), offset_(offset) {}
+        : context_(context), openFiles_(openFiles), loadOffset_(offset) {}
 
     void Run(const std::vector<std::string>& lines, const std::string& fileName) {
         TPredmetType& target = *context_.target;
-        suffix_ = "_" + context_.randomSyllables(3);
+        loadSuffix_ = "_" + context_.randomSyllables(3);
         firstNewPart_ = target.PartCount + 1;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             try {
@@ -88,13 +88,13 @@ private:
             return;
         }
         std::unique_ptr<scene3d::Node> made =
-            MakeSectionObject(section.kind, context_, suffix_, offset_);
+            MakeSectionObject(section.kind, context_, loadSuffix_, loadOffset_);
         made->SetName(kPlaceholderName);
         scene3d::Node* node = target.Root->Add(std::move(made));
         obtip* part = AddPart(target);
         part->Kind = section.kind;
         part->SceneObject = node;
-        latest_ = node;
+        latestSceneObject_ = node;
     }
 
     void HandleKey(ModelKey key, const std::string& value) {
@@ -145,7 +145,7 @@ private:
                 break;
             case ModelKey::FrDifC:
                 if (!inDummyCube) {
-                    SetFrontColor(node, {numbers_.Value(1), numbers_.Value(2), numbers_.Value(3),
+                    SetFrontColor(node, {numbers_.Values(1), numbers_.Values(2), numbers_.Values(3),
                                          node.GetMaterial().front.diffuse.a});
                 }
                 break;
@@ -198,15 +198,15 @@ private:
             return;
         }
         const float number = static_cast<float>(numbers_.Number());
-        const QVector3D offset = IsTopLevel(part) ? offset_ : QVector3D();
+        const QVector3D offset = IsTopLevel(part) ? loadOffset_ : QVector3D();
         switch (key) {
             case ModelKey::Pos:
                 node.SetPosition(Vector() + offset);
                 break;
             case ModelKey::Rot:
-                node.SetRollAngle(numbers_.Value(1));
-                node.SetTurnAngle(numbers_.Value(2));
-                node.SetPitchAngle(numbers_.Value(3));
+                node.SetRollAngle(numbers_.Values(1));
+                node.SetTurnAngle(numbers_.Values(2));
+                node.SetPitchAngle(numbers_.Values(3));
                 break;
             case ModelKey::Scale:
                 node.SetScale(Vector());
@@ -243,18 +243,20 @@ private:
         }
     }
 
-    QVector3D Vector() const { return {numbers_.Value(1), numbers_.Value(2), numbers_.Value(3)}; }
+    QVector3D Vector() const {
+        return {numbers_.Values(1), numbers_.Values(2), numbers_.Values(3)};
+    }
 
     void Rename(const std::string& value, obtip& part) {
-        if (latest_ == nullptr) {
+        if (latestSceneObject_ == nullptr) {
             return;
         }
-        std::string name = value + suffix_;
+        std::string name = value + loadSuffix_;
         if (SceneNameExists(name, *context_.sceneTop)) {
             name =
                 UniqueSceneName(name.substr(0, 3), 5, *context_.sceneTop, context_.randomLetters);
         }
-        latest_->SetName(name);
+        latestSceneObject_->SetName(name);
         part.SceneName = name;
     }
 
@@ -345,7 +347,7 @@ private:
             if (part.ParentName == kTopLevelParent || part.SceneObject == nullptr) {
                 continue;
             }
-            const int j = PartBySceneName(target, part.ParentName + suffix_);
+            const int j = PartBySceneName(target, part.ParentName + loadSuffix_);
             if (j > 0 && target.Parts[j]->SceneObject != nullptr) {
                 part.SceneObject->MoveTo(target.Parts[j]->SceneObject);
             }
@@ -354,12 +356,19 @@ private:
 
     const ModelLoadContext& context_;
     std::vector<FileIdentity>& openFiles_;
-    QVector3D offset_;
-    std::string suffix_;
+    // LoadOffset: added to top-level positions; a sub-model's unit position.
+    QVector3D loadOffset_;
+    // LoadSuffix: "_" and three letters, appended to every OName and ParName of this load.
+    std::string loadSuffix_;
+    // FirstNewPart: the first part number this load added.
     int firstNewPart_ = 1;
+    // SectionKind: part kind of the latest section header, 0 for none or unknown.
     int sectionKind_ = PartKindNone;
+    // The latest section was refused for a full part list; its keys are skipped.
     bool sectionRefused_ = false;
-    scene3d::Node* latest_ = nullptr;
+    // LatestSceneObject: the scene object of this load's latest part-creating section.
+    scene3d::Node* latestSceneObject_ = nullptr;
+    // Values and Number of the latest key line.
     ModelNumbers numbers_;
 };
 

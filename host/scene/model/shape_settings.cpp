@@ -71,7 +71,7 @@ void ApplyShapeSetting(scene3d::Node& node, ShapeSetting setting, const ModelNum
     const int r = RoundToInt(numbers.Number());
     if (setting == S::CubeSize) {
         if (auto* cube = dynamic_cast<Cube*>(&node)) {
-            cube->SetSize(numbers.Value(1), numbers.Value(2), numbers.Value(3));
+            cube->SetSize(numbers.Values(1), numbers.Values(2), numbers.Values(3));
         }
         return;
     }
