@@ -13,7 +13,6 @@
 #include "host/start/install_record.h"
 #include "host/start/platform_registry.h"
 #include "host/start/program_dir.h"
-#include "host/start/settings.h"
 #include "host/start/settings_file.h"
 #include "platform/endpoint.h"
 #include "platform/message_box.h"
@@ -73,13 +72,10 @@ int main(int argc, char** argv) {
     const std::string& programDir = ProgramDir();
     CheckInstall(registry, programDir);
     ReseedRandomFromClock();
-    Settings& settings = HostSettings();
-    SetStartDefaults(settings, programDir);
     const QSize screen = QGuiApplication::primaryScreen()
                              ? QGuiApplication::primaryScreen()->size()
                              : QSize(1024, 768);
-    ReadSettings(settings, programDir + kSettingsFileName, screen.width(), screen.height());
-    settings.SkinDir = SkinDirFor(programDir, settings.SkinName);
+    ReadStartSettings(HostSettings(), programDir, screen.width(), screen.height());
     ReadCatalogue(registry, HostCatalogue());
 
     std::printf("tesmo: settings and %d catalogue entries read; the area window is not part of "
