@@ -27,7 +27,8 @@ using namespace tesmo;
 
 // Brings the running instance's windows forward without leaving them on top.
 void HandOverToRunningHost() {
-    const auto control = platform::FindEndpoint(protocol::kHostWindowClass, protocol::kHostWindowTitle);
+    const auto control =
+        platform::FindEndpoint(protocol::kHostWindowClass, protocol::kHostWindowTitle);
     if (!control) {
         return;  // still starting: nothing to hand over to
     }
@@ -72,14 +73,14 @@ int main(int argc, char** argv) {
     const std::string& programDir = ProgramDir();
     CheckInstall(registry, programDir);
     ReseedRandomFromClock();
-    const QSize screen = QGuiApplication::primaryScreen()
-                             ? QGuiApplication::primaryScreen()->size()
-                             : QSize(1024, 768);
+    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size()
+                                                          : QSize(1024, 768);
     ReadStartSettings(HostSettings(), programDir, screen.width(), screen.height());
     ReadCatalogue(registry, HostCatalogue());
 
-    std::printf("tesmo: settings and %d catalogue entries read; the area window is not part of "
-                "this build yet.\n",
-                HostCatalogue().CatalogueCount());
+    std::printf(
+        "tesmo: settings and %d catalogue entries read; the area window is not part of "
+        "this build yet.\n",
+        HostCatalogue().CatalogueCount());
     return 0;
 }

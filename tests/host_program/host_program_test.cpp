@@ -1,0 +1,108 @@
+// The host program as a user meets it: started from its own folder, it records
+// its install, consumes the fresh-install marker, and a second start hands
+// over to the running instance instead of starting again.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/endpoint.h"
+#include "platform/presence_lock.h"
+#include "platform/process.h"
+#include "platform/registry.h"
+#include "platform/window_messages.h"
+#include "shared/protocol/endpoint_names.h"
+
+namespace {
+
+using namespace tesmo;
+
+class HostProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(scratch_.isValid());
+        const QString root = scratch_.path();
+        ASSERT_TRUE(QDir(root).mkpath("runtime") && QDir(root).mkpath("config") &&
+                    QDir(root).mkpath("program"));
+        QFile::setPermissions(root + "/runtime",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setenv("XDG_RUNTIME_DIR", (root + "/runtime").toLocal8Bit().constData(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/config").toLocal8Bit().constData(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        programDir_ = (root + "/program/").toStdString();
+        ASSERT_TRUE(
+            QFile::copy(TESMO_BIN_DIR "/tesmo", QString::fromStdString(programDir_) + "tesmo"));
+    }
+
+    // Runs the host to its end while this process keeps answering its endpoints.
+    bool RunHost() {
+        const auto pid = platform::StartProgram("\"" + programDir_ + "tesmo\"", programDir_);
+        if (!pid) {
+            return false;
+        }
+        return platform::ServeWhileWaiting([] { return false; }, *pid, 10000) ==
+               platform::WaitResult::ProgramEnded;
+    }
+
+    QTemporaryDir scratch_;
+    std::string programDir_;
+};
+
+TEST_F(HostProgram, FirstStartRecordsTheProgramFolderAndTakesTheMarker) {
+    QFile marker(QString::fromStdString(programDir_) + "code.dat");
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+
+    ASSERT_TRUE(RunHost());
+
+    EXPECT_FALSE(marker.exists());
+    const auto key = platform::RegistryKey::Open("\\Software\\Tesmo Software\\Tesmo", false);
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->ReadString("%PATH%"), programDir_);
+}
+
+TEST_F(HostProgram, SecondStartBringsTheRunningInstanceForward) {
+    // This process plays the running host: it holds the presence lock and
+    // owns the control window and the first area window.
+    auto lock = platform::PresenceLock::Acquire(protocol::kHostLockName);
+    ASSERT_NE(lock, nullptr);
+    std::vector<std::pair<std::string, platform::Message>> seen;
+    auto record = [&seen](std::string window) {
+        return [&seen, window](const platform::Message& m) {
+            seen.emplace_back(window, platform::Message{m.msg, m.wParam, m.lParam, 0, {}});
+            return 1;
+        };
+    };
+    auto control = platform::Endpoint::Open(protocol::kHostWindowClass, protocol::kHostWindowTitle,
+                                            record("control"));
+    auto area = platform::Endpoint::Open("TForm1", "Tesmo Area", record("area"));
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(area, nullptr);
+
+    ASSERT_TRUE(RunHost());
+
+    const std::vector<std::tuple<std::string, std::uint32_t, std::int32_t>> expected = {
+        {"control", platform::kShowNoActivate, 0},
+        {"area", platform::kShowNoActivate, 0},
+        {"area", platform::kSetTopMost, 1},
+        {"area", platform::kSetTopMost, 0},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(seen[i].first, std::get<0>(expected[i])) << "request " << i;
+        EXPECT_EQ(seen[i].second.msg, std::get<1>(expected[i])) << "request " << i;
+        EXPECT_EQ(seen[i].second.wParam, std::get<2>(expected[i])) << "request " << i;
+    }
+    // The hand-over records nothing: only a real start does.
+    EXPECT_FALSE(platform::RegistryKey::Open("\\Software\\Tesmo Software\\Tesmo", false));
+}
+
+}  // namespace
