@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -41,9 +40,13 @@ TEST_F(ModelLoaderTest, NamesAPartWithTheLoadSuffix) {
     ASSERT_TRUE(result.Ok()) << result.error;
     ASSERT_EQ(t.object->PartCount, 1);
     const obtip& door = t.Part(1);
-    EXPECT_TRUE(std::regex_match(door.SceneName, std::regex("door_[BCDFGHJKLMNPQRSTVWXYZ][AEIOU]"
-                                                            "[BCDFGHJKLMNPQRSTVWXYZ]")))
-        << door.SceneName;
+    // door, "_", then consonant, vowel, consonant.
+    const std::string consonants = "BCDFGHJKLMNPQRSTVWXYZ";
+    ASSERT_EQ(door.SceneName.size(), 8U) << door.SceneName;
+    EXPECT_EQ(door.SceneName.substr(0, 5), "door_");
+    EXPECT_NE(consonants.find(door.SceneName[5]), std::string::npos) << door.SceneName;
+    EXPECT_NE(std::string("AEIOU").find(door.SceneName[6]), std::string::npos) << door.SceneName;
+    EXPECT_NE(consonants.find(door.SceneName[7]), std::string::npos) << door.SceneName;
     EXPECT_EQ(door.SceneObject->Name(), door.SceneName);
     EXPECT_EQ(door.Kind, PartKindCube);
     EXPECT_EQ(door.SceneObject->Parent(), t.object->Root);
