@@ -23,7 +23,7 @@ void Disk::SetOuterRadius(float v) {
     SetGeometryParam(outerRadius_, v);
 }
 void Disk::SetSlices(int v) {
-    SetGeometryParam(slices_, std::max(3, v));
+    SetGeometryParam(slices_, ClampDivisions(v, 3));
 }
 void Disk::BuildMesh(MeshData& mesh) const {
     mesh.parts.push_back(MakeDisk(innerRadius_, outerRadius_, slices_));

@@ -13,6 +13,15 @@
 
 namespace tesmo::scene3d {
 
+// Most slices, stacks, rings or sides a body is divided into. Model files give
+// these numbers; a wild value must not turn into millions of triangles.
+inline constexpr int kMaxDivisions = 512;
+
+// A division count brought into [least, kMaxDivisions].
+inline int ClampDivisions(int v, int least) {
+    return v < least ? least : (v > kMaxDivisions ? kMaxDivisions : v);
+}
+
 // Box centred on the origin; a negative size turns the faces across that axis inward.
 MeshPart MakeBox(float width, float height, float depth);
 

@@ -31,10 +31,10 @@ void Sphere::SetRadius(float v) {
     SetGeometryParam(radius_, v);
 }
 void Sphere::SetSlices(int v) {
-    SetGeometryParam(slices_, std::max(3, v));
+    SetGeometryParam(slices_, ClampDivisions(v, 3));
 }
 void Sphere::SetStacks(int v) {
-    SetGeometryParam(stacks_, std::max(1, v));
+    SetGeometryParam(stacks_, ClampDivisions(v, 1));
 }
 void Sphere::SetTop(float v) {
     SetGeometryParam(top_, std::clamp(v, -90.0f, 90.0f));
@@ -64,10 +64,10 @@ void Cylinder::SetHeight(float v) {
     SetGeometryParam(height_, v);
 }
 void Cylinder::SetSlices(int v) {
-    SetGeometryParam(slices_, std::max(3, v));
+    SetGeometryParam(slices_, ClampDivisions(v, 3));
 }
 void Cylinder::SetStacks(int v) {
-    SetGeometryParam(stacks_, std::max(1, v));
+    SetGeometryParam(stacks_, ClampDivisions(v, 1));
 }
 
 void Cylinder::SetParts(CylinderParts parts) {
@@ -86,10 +86,10 @@ void Cone::SetHeight(float v) {
     SetGeometryParam(height_, v);
 }
 void Cone::SetSlices(int v) {
-    SetGeometryParam(slices_, std::max(3, v));
+    SetGeometryParam(slices_, ClampDivisions(v, 3));
 }
 void Cone::SetStacks(int v) {
-    SetGeometryParam(stacks_, std::max(1, v));
+    SetGeometryParam(stacks_, ClampDivisions(v, 1));
 }
 void Cone::SetHasBottom(bool v) {
     SetGeometryParam(bottom_, v);
@@ -116,10 +116,10 @@ void Annulus::SetHeight(float v) {
     SetGeometryParam(height_, v);
 }
 void Annulus::SetSlices(int v) {
-    SetGeometryParam(slices_, std::max(3, v));
+    SetGeometryParam(slices_, ClampDivisions(v, 3));
 }
 void Annulus::SetStacks(int v) {
-    SetGeometryParam(stacks_, std::max(1, v));
+    SetGeometryParam(stacks_, ClampDivisions(v, 1));
 }
 
 void Annulus::BuildMesh(MeshData& mesh) const {
@@ -134,10 +134,10 @@ void Torus::SetMinorRadius(float v) {
     SetGeometryParam(minorRadius_, v);
 }
 void Torus::SetRings(int v) {
-    SetGeometryParam(rings_, std::max(3, v));
+    SetGeometryParam(rings_, ClampDivisions(v, 3));
 }
 void Torus::SetSides(int v) {
-    SetGeometryParam(sides_, std::max(3, v));
+    SetGeometryParam(sides_, ClampDivisions(v, 3));
 }
 
 void Torus::BuildMesh(MeshData& mesh) const {
@@ -157,7 +157,7 @@ void ArrowLine::SetHeadLength(float v) {
     SetGeometryParam(headLength_, v);
 }
 void ArrowLine::SetSlices(int v) {
-    SetGeometryParam(slices_, std::max(3, v));
+    SetGeometryParam(slices_, ClampDivisions(v, 3));
 }
 
 void ArrowLine::BuildMesh(MeshData& mesh) const {

@@ -185,6 +185,26 @@ TEST(Geometry, RegeneratedOnlyWhenAParameterChanges) {
     EXPECT_NE(sphere.Mesh().serial, first);
 }
 
+// Division counts come straight from model files: a wild one must stay a
+// drawable body instead of an allocation that takes the host down.
+TEST(Geometry, DivisionCountsStayWithinBounds) {
+    Sphere sphere;
+    sphere.SetSlices(2147483647);
+    sphere.SetStacks(-5);
+    EXPECT_EQ(sphere.Slices(), kMaxDivisions);
+    EXPECT_EQ(sphere.Stacks(), 1);
+    Torus torus;
+    torus.SetRings(1000000);
+    torus.SetSides(0);
+    EXPECT_EQ(torus.Rings(), kMaxDivisions);
+    EXPECT_EQ(torus.Sides(), 3);
+    size_t triangles = 0;
+    for (const MeshPart& part : torus.Mesh().parts) {
+        triangles += part.indices.size() / 3;
+    }
+    EXPECT_LE(triangles, size_t{2} * kMaxDivisions * 3);
+}
+
 }  // namespace
 }  // namespace tesmo::scene3d
 
