@@ -28,6 +28,9 @@ endfunction()
 # GUI tests need a display; the test command runs them under xvfb-run.
 function(tesmo_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;DEPS" ${ARGN})
+  if(T_GUI AND NOT TESMO_GUI_TESTS)
+    return()
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE

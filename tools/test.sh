@@ -17,7 +17,7 @@ sanitize=${TESMO_SANITIZE:-1}
 asan_build=${TESMO_ASAN_BUILD_DIR:-$root/build-asan}
 if [ "$sanitize" = 1 ]; then
   cmake -S . -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESMO_SANITIZE=ON \
-    -DTESMO_BUILD_BENCH=OFF
+    -DTESMO_BUILD_BENCH=OFF -DTESMO_GUI_TESTS=OFF
   cmake --build "$asan_build" -j"$(nproc)"
 fi
 
