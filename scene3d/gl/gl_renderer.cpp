@@ -13,9 +13,6 @@ namespace tesmo::scene3d {
 
 namespace {
 
-// The most lights the shader takes.
-constexpr int kMaxLights = 8;
-
 QVector4D ToVector(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
@@ -32,16 +29,14 @@ GLint Filter(TextureFilter filter) {
 
 }  // namespace
 
-// What the shader and GL state hold for the surface being drawn; only what
-// differs from the previous piece is sent again.
+// What the program's uniforms and the GL state hold for the surface being
+// drawn; only what differs from the previous piece is sent again.
 struct GlRenderer::SurfaceState {
     bool valid = false;
-    bool unlit = false;
     Color unlitColor;
     float lineWidth = 1;
     FaceColors front;
     FaceColors back;
-    int textureMode = 0;
     GLuint texture = 0;
     GLint minFilter = GL_LINEAR;
     GLint magFilter = GL_LINEAR;
@@ -49,29 +44,23 @@ struct GlRenderer::SurfaceState {
 };
 
 void GlRenderer::Apply(QOpenGLShaderProgram* program, const GlResources::Uniforms& u,
-                       const SurfaceState& wanted, SurfaceState& current) {
+                       const GlResources::Variant& variant, const SurfaceState& wanted,
+                       SurfaceState& current) {
     const bool all = !current.valid;
-    if (all || wanted.unlit != current.unlit) {
-        program->setUniformValue(u.unlit, wanted.unlit ? 1 : 0);
-    }
-    if (wanted.unlit && (all || !current.unlit || wanted.unlitColor != current.unlitColor ||
-                         wanted.lineWidth != current.lineWidth)) {
-        program->setUniformValue(u.unlitColor, ToVector(wanted.unlitColor));
-        glLineWidth(wanted.lineWidth);
-    }
-    if (all || !(wanted.front == current.front) || !(wanted.back == current.back)) {
+    if (variant.unlit) {
+        if (all || wanted.unlitColor != current.unlitColor) {
+            program->setUniformValue(u.unlitColor, ToVector(wanted.unlitColor));
+        }
+        if (all || wanted.lineWidth != current.lineWidth) {
+            glLineWidth(wanted.lineWidth);
+        }
+    } else if (all || !(wanted.front == current.front) || !(wanted.back == current.back)) {
         SetFace(program, u.front, wanted.front);
         SetFace(program, u.back, wanted.back);
         program->setUniformValue(u.shininess,
                                  QVector2D(wanted.front.shininess, wanted.back.shininess));
-        auto lit = [](const Color& c) { return c.r > 0 || c.g > 0 || c.b > 0; };
-        program->setUniformValue(u.specular,
-                                 lit(wanted.front.specular) || lit(wanted.back.specular) ? 1 : 0);
     }
-    if (all || wanted.textureMode != current.textureMode) {
-        program->setUniformValue(u.textureMode, wanted.textureMode);
-    }
-    if (wanted.textureMode != 0 &&
+    if (variant.textureMode != 0 &&
         (all || wanted.texture != current.texture || wanted.minFilter != current.minFilter ||
          wanted.magFilter != current.magFilter)) {
         glActiveTexture(GL_TEXTURE0);
@@ -145,7 +134,18 @@ void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const Piece& a, const Piece& b) { return a.depth < b.depth; });
 
-    Frame frame{view, camera.ProjectionMatrix(pixelSize), &settings, &list};
+    Frame frame;
+    frame.view = view;
+    frame.projection = camera.ProjectionMatrix(pixelSize);
+    frame.settings = &settings;
+    frame.lightCount = std::min(kMaxLights, static_cast<int>(list.lights.size()));
+    for (int i = 0; i < frame.lightCount; ++i) {
+        const LightItem& light = list.lights[static_cast<size_t>(i)];
+        frame.lightPositions[i] = view.map(light.position);
+        frame.lightAmbient[i] = ToVector(light.light->Ambient());
+        frame.lightDiffuse[i] = ToVector(light.light->Diffuse());
+        frame.lightSpecular[i] = ToVector(light.light->Specular());
+    }
     DrawPieces(GlResources::ShaderKind::Opaque, opaque, frame);
     DrawPieces(GlResources::ShaderKind::Blended, blended, frame);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -156,45 +156,31 @@ void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
     resources_->EndFrame();
 }
 
-void GlRenderer::DrawPieces(GlResources::ShaderKind kind, const std::vector<Piece>& pieces,
-                            const Frame& frame) {
-    if (pieces.empty()) {
-        return;
-    }
-    const GlResources::Shader& shader = resources_->ShaderFor(kind);
+void GlRenderer::UseProgram(const GlResources::Shader& shader, const Frame& frame) {
     QOpenGLShaderProgram* program = shader.program.get();
     const GlResources::Uniforms& u = shader.uniforms;
     program->bind();
     program->setUniformValue(u.projection, frame.projection);
     program->setUniformValue(u.sceneAmbient, ToVector(frame.settings->sceneAmbient));
-    program->setUniformValue(u.fog, frame.settings->fogEnabled ? 1 : 0);
     program->setUniformValue(u.fogColor, ToVector(frame.settings->background));
     program->setUniformValue(u.fogRange,
                              QVector2D(frame.settings->fogStart, frame.settings->fogEnd));
     program->setUniformValue(u.texture, 0);
-
-    const auto& lights = frame.list->lights;
-    const int lightCount = std::min(kMaxLights, static_cast<int>(lights.size()));
-    QVector3D lightPositions[kMaxLights];
-    QVector4D lightAmbient[kMaxLights], lightDiffuse[kMaxLights], lightSpecular[kMaxLights];
-    for (int i = 0; i < lightCount; ++i) {
-        const LightItem& light = lights[static_cast<size_t>(i)];
-        lightPositions[i] = frame.view.map(light.position);
-        lightAmbient[i] = ToVector(light.light->Ambient());
-        lightDiffuse[i] = ToVector(light.light->Diffuse());
-        lightSpecular[i] = ToVector(light.light->Specular());
+    if (frame.lightCount > 0) {
+        program->setUniformValueArray(u.lightPosition, frame.lightPositions, frame.lightCount);
+        program->setUniformValueArray(u.lightAmbient, frame.lightAmbient, frame.lightCount);
+        program->setUniformValueArray(u.lightDiffuse, frame.lightDiffuse, frame.lightCount);
+        program->setUniformValueArray(u.lightSpecular, frame.lightSpecular, frame.lightCount);
     }
-    program->setUniformValue(u.lightCount, lightCount);
-    if (lightCount > 0) {
-        program->setUniformValueArray(u.lightPosition, lightPositions, lightCount);
-        program->setUniformValueArray(u.lightAmbient, lightAmbient, lightCount);
-        program->setUniformValueArray(u.lightDiffuse, lightDiffuse, lightCount);
-        program->setUniformValueArray(u.lightSpecular, lightSpecular, lightCount);
-    }
+}
 
-    program->enableAttributeArray(0);
-    program->enableAttributeArray(1);
-    program->enableAttributeArray(2);
+void GlRenderer::DrawPieces(GlResources::ShaderKind kind, const std::vector<Piece>& pieces,
+                            const Frame& frame) {
+    if (pieces.empty()) {
+        return;
+    }
+    const GlResources::Shader* shader = nullptr;
+    GlResources::Variant currentVariant;
     SurfaceState current;
     const DrawItem* lastItem = nullptr;
     GLenum currentFrontFace = GL_CCW;
@@ -202,8 +188,63 @@ void GlRenderer::DrawPieces(GlResources::ShaderKind kind, const std::vector<Piec
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
     for (const Piece& piece : pieces) {
         const DrawItem& item = *piece.item;
+        const MeshData& mesh = item.node->Mesh();
+        const MeshPart& part = mesh.parts[piece.part];
+        if (part.indices.empty()) {
+            continue;
+        }
+        const Material& material = item.node->PartMaterial(part.materialIndex);
+        const bool unlit = part.primitive == Primitive::Lines;
+        GlResources::Variant variant;
+        variant.blended = kind == GlResources::ShaderKind::Blended;
+        variant.unlit = unlit;
+        variant.fog = frame.settings->fogEnabled;
+        SurfaceState wanted;
+        if (unlit) {
+            const auto* lines = dynamic_cast<const Lines*>(item.node);
+            wanted.unlitColor = lines ? lines->LineColor() : material.front.diffuse;
+            wanted.lineWidth = lines ? std::max(1.0f, lines->LineWidth()) : 1.0f;
+        } else {
+            auto lit = [](const Color& c) { return c.r > 0 || c.g > 0 || c.b > 0; };
+            variant.lights = frame.lightCount;
+            variant.specular = frame.lightCount > 0 &&
+                               (lit(material.front.specular) || lit(material.back.specular));
+        }
+        wanted.front = material.front;
+        wanted.back = material.back;
+        if (material.HasTexture() && !unlit) {
+            variant.textureMode = material.textureMode == TextureMode::Modulate ? 1
+                                  : material.textureMode == TextureMode::Decal  ? 2
+                                                                                : 3;
+            wanted.texture = resources_->Texture(material);
+            wanted.minFilter = Filter(material.minFilter);
+            wanted.magFilter = Filter(material.magFilter);
+        }
+        wanted.blending = material.blending;
+        if (!shader || !(variant == currentVariant)) {
+            const GlResources::Shader* next = resources_->ShaderFor(variant);
+            if (!next) {
+                continue;
+            }
+            if (next != shader) {
+                shader = next;
+                UseProgram(*shader, frame);
+                // The new program holds its own uniforms; send the surface and the node again.
+                const BlendMode blending = current.blending;
+                current = SurfaceState();
+                current.blending = blending;
+                current.valid = false;
+                lastItem = nullptr;
+            }
+            currentVariant = variant;
+        }
+        QOpenGLShaderProgram* program = shader->program.get();
+        const GlResources::Uniforms& u = shader->uniforms;
         if (&item != lastItem) {
             const QMatrix4x4 modelView = frame.view * item.world;
             program->setUniformValue(u.modelView, modelView);
@@ -216,32 +257,7 @@ void GlRenderer::DrawPieces(GlResources::ShaderKind kind, const std::vector<Piec
             }
             lastItem = &item;
         }
-        const MeshData& mesh = item.node->Mesh();
-        const MeshPart& part = mesh.parts[piece.part];
-        if (part.indices.empty()) {
-            continue;
-        }
-        const Material& material = item.node->PartMaterial(part.materialIndex);
-        const bool unlit = part.primitive == Primitive::Lines;
-        SurfaceState wanted;
-        wanted.unlit = unlit;
-        if (unlit) {
-            const auto* lines = dynamic_cast<const Lines*>(item.node);
-            wanted.unlitColor = lines ? lines->LineColor() : material.front.diffuse;
-            wanted.lineWidth = lines ? std::max(1.0f, lines->LineWidth()) : 1.0f;
-        }
-        wanted.front = material.front;
-        wanted.back = material.back;
-        if (material.HasTexture() && !unlit) {
-            wanted.textureMode = material.textureMode == TextureMode::Modulate ? 1
-                                 : material.textureMode == TextureMode::Decal  ? 2
-                                                                               : 3;
-            wanted.texture = resources_->Texture(material);
-            wanted.minFilter = Filter(material.minFilter);
-            wanted.magFilter = Filter(material.magFilter);
-        }
-        wanted.blending = material.blending;
-        Apply(program, u, wanted, current);
+        Apply(program, u, variant, wanted, current);
         // The back of a closed opaque body cannot be seen; blended ones show it through their
         // front.
         const bool cull = part.closed && kind == GlResources::ShaderKind::Opaque;
@@ -254,16 +270,20 @@ void GlRenderer::DrawPieces(GlResources::ShaderKind kind, const std::vector<Piec
         glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
         const int stride = 8 * sizeof(float);
-        program->setAttributeBuffer(0, GL_FLOAT, 0, 3, stride);
-        program->setAttributeBuffer(1, GL_FLOAT, 3 * sizeof(float), 3, stride);
-        program->setAttributeBuffer(2, GL_FLOAT, 6 * sizeof(float), 2, stride);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(6 * sizeof(float)));
         glDrawElements(unlit ? GL_LINES : GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT,
                        nullptr);
     }
-    program->disableAttributeArray(0);
-    program->disableAttributeArray(1);
-    program->disableAttributeArray(2);
-    program->release();
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+    glDisableVertexAttribArray(2);
+    if (shader) {
+        shader->program->release();
+    }
 }
 
 }  // namespace tesmo::scene3d

@@ -40,19 +40,28 @@ public:
     void Clear(QSize pixelSize, const ViewSettings& settings);
 
 private:
+    // The most lights the shaders take.
+    static constexpr int kMaxLights = 8;
     struct SurfaceState;
     struct Piece;
     // What every piece of one frame shares.
     struct Frame {
         QMatrix4x4 view;
         QMatrix4x4 projection;
-        const ViewSettings* settings;
-        const DrawList* list;
+        const ViewSettings* settings = nullptr;
+        int lightCount = 0;                    // at most kMaxLights
+        QVector3D lightPositions[kMaxLights];  // in eye space
+        QVector4D lightAmbient[kMaxLights];
+        QVector4D lightDiffuse[kMaxLights];
+        QVector4D lightSpecular[kMaxLights];
     };
+    // Binds `shader` and sends it what all pieces of the frame share.
+    void UseProgram(const GlResources::Shader& shader, const Frame& frame);
     void DrawPieces(GlResources::ShaderKind kind, const std::vector<Piece>& pieces,
                     const Frame& frame);
     void Apply(QOpenGLShaderProgram* program, const GlResources::Uniforms& u,
-               const SurfaceState& wanted, SurfaceState& current);
+               const GlResources::Variant& variant, const SurfaceState& wanted,
+               SurfaceState& current);
 
     GlResources* resources_ = nullptr;
     QString error_;

@@ -31,69 +31,76 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 120
+// Every choice a surface makes (lighting on or off, the number of lights,
+// specular, texture mode, fog, blending) is a compile-time switch: a software
+// rasteriser runs every branch of a uniform-driven shader for every fragment.
+constexpr const char* kFragmentShader = R"(
 varying vec3 vPosition;
 varying vec3 vNormal;
 varying vec2 vTexCoord;
 uniform vec4 uFront[4];  // ambient, diffuse, emission, specular
 uniform vec4 uBack[4];
 uniform vec2 uShininess; // front, back
-uniform int uLightCount;
 uniform vec3 uLightPosition[8];
 uniform vec4 uLightAmbient[8];
 uniform vec4 uLightDiffuse[8];
 uniform vec4 uLightSpecular[8];
 uniform vec4 uSceneAmbient;
-uniform int uUnlit;
-uniform int uSpecular;  // 0 when neither side has a specular colour (the usual case)
 uniform vec4 uUnlitColor;
-uniform int uTextureMode;  // 0 none, 1 modulate, 2 decal, 3 replace
 uniform sampler2D uTexture;
-uniform int uFog;
 uniform vec4 uFogColor;
 uniform vec2 uFogRange;
 void main() {
   vec4 color;
-  if (uUnlit == 1) {
-    color = uUnlitColor;
-  } else {
-    bool front = gl_FrontFacing;
-    vec4 ambient = front ? uFront[0] : uBack[0];
-    vec4 diffuse = front ? uFront[1] : uBack[1];
-    vec4 emission = front ? uFront[2] : uBack[2];
-    vec4 specular = front ? uFront[3] : uBack[3];
-    float shininess = front ? uShininess.x : uShininess.y;
-    vec3 n = normalize(vNormal);
-    if (!front) n = -n;
-    vec3 toEye = uSpecular == 1 ? normalize(-vPosition) : vec3(0.0);
-    vec3 c = emission.rgb + ambient.rgb * uSceneAmbient.rgb;
-    for (int i = 0; i < 8; ++i) {
-      if (i >= uLightCount) break;
-      vec3 l = normalize(uLightPosition[i] - vPosition);
-      float nl = max(dot(n, l), 0.0);
-      c += ambient.rgb * uLightAmbient[i].rgb + diffuse.rgb * uLightDiffuse[i].rgb * nl;
-      if (uSpecular == 1 && nl > 0.0) {
-        float s = shininess > 0.0 ? pow(max(dot(n, normalize(l + toEye)), 0.0), shininess) : 1.0;
-        c += specular.rgb * uLightSpecular[i].rgb * s;
-      }
+#if UNLIT
+  color = uUnlitColor;
+#else
+  bool front = gl_FrontFacing;
+  vec4 ambient = front ? uFront[0] : uBack[0];
+  vec4 diffuse = front ? uFront[1] : uBack[1];
+  vec4 emission = front ? uFront[2] : uBack[2];
+  vec3 c = emission.rgb + ambient.rgb * uSceneAmbient.rgb;
+#if LIGHTS > 0
+  vec3 n = normalize(vNormal);
+  if (!front) n = -n;
+#if SPECULAR
+  vec4 specular = front ? uFront[3] : uBack[3];
+  float shininess = front ? uShininess.x : uShininess.y;
+  vec3 toEye = normalize(-vPosition);
+#endif
+  for (int i = 0; i < LIGHTS; ++i) {
+    vec3 l = normalize(uLightPosition[i] - vPosition);
+    float nl = max(dot(n, l), 0.0);
+    c += ambient.rgb * uLightAmbient[i].rgb + diffuse.rgb * uLightDiffuse[i].rgb * nl;
+#if SPECULAR
+    if (nl > 0.0) {
+      float s = shininess > 0.0 ? pow(max(dot(n, normalize(l + toEye)), 0.0), shininess) : 1.0;
+      c += specular.rgb * uLightSpecular[i].rgb * s;
     }
-    color = vec4(clamp(c, 0.0, 1.0), diffuse.a);
+#endif
   }
-  if (uTextureMode != 0) {
-    vec4 t = texture2D(uTexture, vTexCoord);
-    if (uTextureMode == 1) color *= t;
-    else if (uTextureMode == 2) color = vec4(mix(color.rgb, t.rgb, t.a), color.a);
-    else color = t;
-  }
-#ifdef BLENDED
+#endif
+  color = vec4(clamp(c, 0.0, 1.0), diffuse.a);
+#endif
+#if TEXTURE_MODE != 0
+  vec4 t = texture2D(uTexture, vTexCoord);
+#if TEXTURE_MODE == 1
+  color *= t;
+#elif TEXTURE_MODE == 2
+  color = vec4(mix(color.rgb, t.rgb, t.a), color.a);
+#else
+  color = t;
+#endif
+#endif
+#if BLENDED
   if (color.a <= 0.004) discard;  // fully clear texels leave the depth buffer alone
 #else
   color.a = 1.0;
 #endif
-  if (uFog == 1) {
-    float f = clamp((uFogRange.y - length(vPosition)) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
-    color.rgb = mix(uFogColor.rgb, color.rgb, f);
-  }
+#if FOG
+  float f = clamp((uFogRange.y - length(vPosition)) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
+  color.rgb = mix(uFogColor.rgb, color.rgb, f);
+#endif
   gl_FragColor = color;
 }
 )";
@@ -130,40 +137,65 @@ QOpenGLFunctions* GlResources::Gl() {
     return QOpenGLContext::currentContext()->functions();
 }
 
+unsigned GlResources::Variant::Key() const {
+    return (blended ? 1u : 0u) | (unlit ? 2u : 0u) | (specular ? 4u : 0u) | (fog ? 8u : 0u) |
+           static_cast<unsigned>(textureMode) << 4 | static_cast<unsigned>(lights) << 6;
+}
+
 bool GlResources::BuildPrograms(QString* error) {
-    for (int kind = 0; kind < 2; ++kind) {
-        Shader& shader = shaders_[kind];
-        if (shader.program) {
-            continue;
-        }
-        // The blended variant is the same source with BLENDED defined after the version line.
-        QByteArray fragment(kFragmentShader);
-        if (kind == static_cast<int>(ShaderKind::Blended)) {
-            fragment.insert(fragment.indexOf('\n') + 1, "#define BLENDED\n");
-        }
-        auto program = std::make_unique<QOpenGLShaderProgram>();
-        if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
-            !program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment)) {
-            *error = program->log();
+    // Built now so a broken driver shows at start; the rest follow on first use.
+    for (bool blended : {false, true}) {
+        Variant variant;
+        variant.blended = blended;
+        if (!ShaderFor(variant, error)) {
             return false;
         }
-        program->bindAttributeLocation("aPosition", 0);
-        program->bindAttributeLocation("aNormal", 1);
-        program->bindAttributeLocation("aTexCoord", 2);
-        if (!program->link()) {
-            *error = program->log();
-            return false;
-        }
-        auto at = [&](const char* name) { return program->uniformLocation(name); };
-        shader.uniforms = {
-            at("uModelView"),    at("uProjection"),   at("uNormalMatrix"),  at("uFront"),
-            at("uBack"),         at("uShininess"),    at("uLightCount"),    at("uLightPosition"),
-            at("uLightAmbient"), at("uLightDiffuse"), at("uLightSpecular"), at("uSceneAmbient"),
-            at("uUnlit"),        at("uUnlitColor"),   at("uTextureMode"),   at("uTexture"),
-            at("uFog"),          at("uFogColor"),     at("uFogRange"),      at("uSpecular")};
-        shader.program = std::move(program);
     }
+    ready_ = true;
     return true;
+}
+
+const GlResources::Shader* GlResources::ShaderFor(const Variant& variant, QString* error) {
+    Shader& shader = shaders_[variant.Key()];
+    if (shader.program) {
+        return &shader;
+    }
+    if (shader.failed) {
+        return nullptr;
+    }
+    const QByteArray defines =
+        QByteArray("#version 120\n") + "#define BLENDED " + QByteArray::number(variant.blended) +
+        "\n#define UNLIT " + QByteArray::number(variant.unlit) + "\n#define SPECULAR " +
+        QByteArray::number(variant.specular) + "\n#define FOG " + QByteArray::number(variant.fog) +
+        "\n#define TEXTURE_MODE " + QByteArray::number(variant.textureMode) + "\n#define LIGHTS " +
+        QByteArray::number(variant.lights) + "\n";
+    auto program = std::make_unique<QOpenGLShaderProgram>();
+    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
+        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, defines + kFragmentShader)) {
+        shader.failed = true;
+        if (error) {
+            *error = program->log();
+        }
+        return nullptr;
+    }
+    program->bindAttributeLocation("aPosition", 0);
+    program->bindAttributeLocation("aNormal", 1);
+    program->bindAttributeLocation("aTexCoord", 2);
+    if (!program->link()) {
+        shader.failed = true;
+        if (error) {
+            *error = program->log();
+        }
+        return nullptr;
+    }
+    auto at = [&](const char* name) { return program->uniformLocation(name); };
+    shader.uniforms = {at("uModelView"),     at("uProjection"),   at("uNormalMatrix"),
+                       at("uFront"),         at("uBack"),         at("uShininess"),
+                       at("uLightPosition"), at("uLightAmbient"), at("uLightDiffuse"),
+                       at("uLightSpecular"), at("uSceneAmbient"), at("uUnlitColor"),
+                       at("uTexture"),       at("uFogColor"),     at("uFogRange")};
+    shader.program = std::move(program);
+    return &shader;
 }
 
 const GlResources::MeshBuffers& GlResources::Buffers(const MeshData& mesh, size_t partIndex) {

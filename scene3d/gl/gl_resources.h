@@ -35,23 +35,36 @@ public:
     struct Uniforms {
         GLint modelView, projection, normalMatrix;
         GLint front, back, shininess;
-        GLint lightCount, lightPosition, lightAmbient, lightDiffuse, lightSpecular, sceneAmbient;
-        GLint unlit, unlitColor, textureMode, texture;
-        GLint fog, fogColor, fogRange;
-        GLint specular;
+        GLint lightPosition, lightAmbient, lightDiffuse, lightSpecular, sceneAmbient;
+        GLint unlitColor, texture;
+        GLint fogColor, fogRange;
     };
 
-    // Opaque surfaces never discard fragments, so the depth test can run
-    // before their shading; blended ones drop fully clear fragments.
+    // What one compiled program is made for. Opaque surfaces never discard
+    // fragments, so the depth test can run before their shading; blended ones
+    // drop fully clear fragments.
     enum class ShaderKind { Opaque = 0, Blended = 1 };
+    struct Variant {
+        bool blended = false;
+        bool unlit = false;     // lines: one flat colour
+        bool specular = false;  // some side has a specular colour
+        bool fog = false;
+        int textureMode = 0;  // 0 none, 1 modulate, 2 decal, 3 replace
+        int lights = 0;       // 0 to 8
+        unsigned Key() const;
+        bool operator==(const Variant&) const = default;
+    };
     struct Shader {
         std::unique_ptr<QOpenGLShaderProgram> program;
         Uniforms uniforms{};
+        bool failed = false;  // the driver refused it once; not tried again
     };
 
-    const Shader& ShaderFor(ShaderKind kind) const { return shaders_[static_cast<int>(kind)]; }
-    bool Ready() const { return shaders_[0].program && shaders_[1].program; }
-    // Builds both programs once per share group; false with a message when they fail.
+    // The program for `variant`, compiled on first use; null (with a message in
+    // `error` when given) when the driver refuses it.
+    const Shader* ShaderFor(const Variant& variant, QString* error = nullptr);
+    bool Ready() const { return ready_; }
+    // Builds the plain programs once per share group; false with a message when they fail.
     bool BuildPrograms(QString* error);
     const MeshBuffers& Buffers(const MeshData& mesh, size_t partIndex);
     GLuint Texture(const Material& material);
@@ -71,7 +84,8 @@ private:
         uint64_t lastFrame = 0;
     };
 
-    Shader shaders_[2];
+    std::unordered_map<unsigned, Shader> shaders_;  // by Variant::Key()
+    bool ready_ = false;
     std::map<std::pair<uint64_t, size_t>, Entry> meshes_;  // key: mesh serial and piece
     std::unordered_map<uint64_t, TextureEntry> textures_;
     uint64_t frame_ = 0;
