@@ -138,11 +138,12 @@ void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
     frame.view = view;
     frame.projection = camera.ProjectionMatrix(pixelSize);
     frame.settings = &settings;
+    frame.ambient = ToVector(settings.sceneAmbient);
     frame.lightCount = std::min(kMaxLights, static_cast<int>(list.lights.size()));
     for (int i = 0; i < frame.lightCount; ++i) {
         const LightItem& light = list.lights[static_cast<size_t>(i)];
         frame.lightPositions[i] = view.map(light.position);
-        frame.lightAmbient[i] = ToVector(light.light->Ambient());
+        frame.ambient += ToVector(light.light->Ambient());
         frame.lightDiffuse[i] = ToVector(light.light->Diffuse());
         frame.lightSpecular[i] = ToVector(light.light->Specular());
     }
@@ -161,14 +162,13 @@ void GlRenderer::UseProgram(const GlResources::Shader& shader, const Frame& fram
     const GlResources::Uniforms& u = shader.uniforms;
     program->bind();
     program->setUniformValue(u.projection, frame.projection);
-    program->setUniformValue(u.sceneAmbient, ToVector(frame.settings->sceneAmbient));
+    program->setUniformValue(u.sceneAmbient, frame.ambient);
     program->setUniformValue(u.fogColor, ToVector(frame.settings->background));
     program->setUniformValue(u.fogRange,
                              QVector2D(frame.settings->fogStart, frame.settings->fogEnd));
     program->setUniformValue(u.texture, 0);
     if (frame.lightCount > 0) {
         program->setUniformValueArray(u.lightPosition, frame.lightPositions, frame.lightCount);
-        program->setUniformValueArray(u.lightAmbient, frame.lightAmbient, frame.lightCount);
         program->setUniformValueArray(u.lightDiffuse, frame.lightDiffuse, frame.lightCount);
         program->setUniformValueArray(u.lightSpecular, frame.lightSpecular, frame.lightCount);
     }
@@ -215,6 +215,10 @@ void GlRenderer::DrawPieces(GlResources::ShaderKind kind, const std::vector<Piec
             variant.specular = frame.lightCount > 0 &&
                                (lit(material.front.specular) || lit(material.back.specular));
         }
+        // The back of a closed opaque body cannot be seen; blended ones show it through their
+        // front.
+        const bool cull = part.closed && kind == GlResources::ShaderKind::Opaque;
+        variant.frontOnly = cull && !unlit;
         wanted.front = material.front;
         wanted.back = material.back;
         if (material.HasTexture() && !unlit) {
@@ -258,9 +262,6 @@ void GlRenderer::DrawPieces(GlResources::ShaderKind kind, const std::vector<Piec
             lastItem = &item;
         }
         Apply(program, u, variant, wanted, current);
-        // The back of a closed opaque body cannot be seen; blended ones show it through their
-        // front.
-        const bool cull = part.closed && kind == GlResources::ShaderKind::Opaque;
         if (cull != culling) {
             cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
             culling = cull;

@@ -49,9 +49,9 @@ private:
         QMatrix4x4 view;
         QMatrix4x4 projection;
         const ViewSettings* settings = nullptr;
-        int lightCount = 0;                    // at most kMaxLights
+        QVector4D ambient;   // the scene's and every light's ambient colour together
+        int lightCount = 0;  // at most kMaxLights
         QVector3D lightPositions[kMaxLights];  // in eye space
-        QVector4D lightAmbient[kMaxLights];
         QVector4D lightDiffuse[kMaxLights];
         QVector4D lightSpecular[kMaxLights];
     };

@@ -42,7 +42,6 @@ uniform vec4 uFront[4];  // ambient, diffuse, emission, specular
 uniform vec4 uBack[4];
 uniform vec2 uShininess; // front, back
 uniform vec3 uLightPosition[8];
-uniform vec4 uLightAmbient[8];
 uniform vec4 uLightDiffuse[8];
 uniform vec4 uLightSpecular[8];
 uniform vec4 uSceneAmbient;
@@ -55,10 +54,15 @@ void main() {
 #if UNLIT
   color = uUnlitColor;
 #else
+#if FRONT_ONLY
+  const bool front = true;  // backs are culled
+#else
   bool front = gl_FrontFacing;
+#endif
   vec4 ambient = front ? uFront[0] : uBack[0];
   vec4 diffuse = front ? uFront[1] : uBack[1];
   vec4 emission = front ? uFront[2] : uBack[2];
+  // uSceneAmbient already holds the lights' ambient parts.
   vec3 c = emission.rgb + ambient.rgb * uSceneAmbient.rgb;
 #if LIGHTS > 0
   vec3 n = normalize(vNormal);
@@ -68,10 +72,11 @@ void main() {
   float shininess = front ? uShininess.x : uShininess.y;
   vec3 toEye = normalize(-vPosition);
 #endif
+  vec3 lit = vec3(0.0);
   for (int i = 0; i < LIGHTS; ++i) {
     vec3 l = normalize(uLightPosition[i] - vPosition);
     float nl = max(dot(n, l), 0.0);
-    c += ambient.rgb * uLightAmbient[i].rgb + diffuse.rgb * uLightDiffuse[i].rgb * nl;
+    lit += uLightDiffuse[i].rgb * nl;
 #if SPECULAR
     if (nl > 0.0) {
       float s = shininess > 0.0 ? pow(max(dot(n, normalize(l + toEye)), 0.0), shininess) : 1.0;
@@ -79,6 +84,7 @@ void main() {
     }
 #endif
   }
+  c += diffuse.rgb * lit;
 #endif
   color = vec4(clamp(c, 0.0, 1.0), diffuse.a);
 #endif
@@ -139,7 +145,8 @@ QOpenGLFunctions* GlResources::Gl() {
 
 unsigned GlResources::Variant::Key() const {
     return (blended ? 1u : 0u) | (unlit ? 2u : 0u) | (specular ? 4u : 0u) | (fog ? 8u : 0u) |
-           static_cast<unsigned>(textureMode) << 4 | static_cast<unsigned>(lights) << 6;
+           static_cast<unsigned>(textureMode) << 4 | static_cast<unsigned>(lights) << 6 |
+           (frontOnly ? 1024u : 0u);
 }
 
 bool GlResources::BuildPrograms(QString* error) {
@@ -168,7 +175,8 @@ const GlResources::Shader* GlResources::ShaderFor(const Variant& variant, QStrin
         "\n#define UNLIT " + QByteArray::number(variant.unlit) + "\n#define SPECULAR " +
         QByteArray::number(variant.specular) + "\n#define FOG " + QByteArray::number(variant.fog) +
         "\n#define TEXTURE_MODE " + QByteArray::number(variant.textureMode) + "\n#define LIGHTS " +
-        QByteArray::number(variant.lights) + "\n";
+        QByteArray::number(variant.lights) + "\n#define FRONT_ONLY " +
+        QByteArray::number(variant.frontOnly) + "\n";
     auto program = std::make_unique<QOpenGLShaderProgram>();
     if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
         !program->addShaderFromSourceCode(QOpenGLShader::Fragment, defines + kFragmentShader)) {
@@ -191,9 +199,9 @@ const GlResources::Shader* GlResources::ShaderFor(const Variant& variant, QStrin
     auto at = [&](const char* name) { return program->uniformLocation(name); };
     shader.uniforms = {at("uModelView"),     at("uProjection"),   at("uNormalMatrix"),
                        at("uFront"),         at("uBack"),         at("uShininess"),
-                       at("uLightPosition"), at("uLightAmbient"), at("uLightDiffuse"),
-                       at("uLightSpecular"), at("uSceneAmbient"), at("uUnlitColor"),
-                       at("uTexture"),       at("uFogColor"),     at("uFogRange")};
+                       at("uLightPosition"), at("uLightDiffuse"), at("uLightSpecular"),
+                       at("uSceneAmbient"),  at("uUnlitColor"),   at("uTexture"),
+                       at("uFogColor"),      at("uFogRange")};
     shader.program = std::move(program);
     return &shader;
 }

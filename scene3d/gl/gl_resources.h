@@ -35,7 +35,7 @@ public:
     struct Uniforms {
         GLint modelView, projection, normalMatrix;
         GLint front, back, shininess;
-        GLint lightPosition, lightAmbient, lightDiffuse, lightSpecular, sceneAmbient;
+        GLint lightPosition, lightDiffuse, lightSpecular, sceneAmbient;
         GLint unlitColor, texture;
         GLint fogColor, fogRange;
     };
@@ -49,8 +49,9 @@ public:
         bool unlit = false;     // lines: one flat colour
         bool specular = false;  // some side has a specular colour
         bool fog = false;
-        int textureMode = 0;  // 0 none, 1 modulate, 2 decal, 3 replace
-        int lights = 0;       // 0 to 8
+        int textureMode = 0;     // 0 none, 1 modulate, 2 decal, 3 replace
+        int lights = 0;          // 0 to 8
+        bool frontOnly = false;  // backs are culled, so every fragment is a front one
         unsigned Key() const;
         bool operator==(const Variant&) const = default;
     };
