@@ -12,21 +12,37 @@ namespace {
 // Frames a GPU copy may go unused before it is released.
 constexpr uint64_t kUnusedFrames = 600;
 
-constexpr const char* kVertexShader = R"(#version 120
+// Only what the fragment shader reads is passed on: each passed value costs
+// interpolation set-up for every triangle.
+constexpr const char* kVertexShader = R"(
+#define NEEDS_NORMAL (!UNLIT && LIGHTS > 0)
+#define NEEDS_POSITION (NEEDS_NORMAL || FOG)
 attribute vec3 aPosition;
 attribute vec3 aNormal;
 attribute vec2 aTexCoord;
 uniform mat4 uModelView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
+#if NEEDS_POSITION
 varying vec3 vPosition;
+#endif
+#if NEEDS_NORMAL
 varying vec3 vNormal;
+#endif
+#if TEXTURE_MODE != 0
 varying vec2 vTexCoord;
+#endif
 void main() {
   vec4 p = uModelView * vec4(aPosition, 1.0);
+#if NEEDS_POSITION
   vPosition = p.xyz;
+#endif
+#if NEEDS_NORMAL
   vNormal = uNormalMatrix * aNormal;
+#endif
+#if TEXTURE_MODE != 0
   vTexCoord = aTexCoord;
+#endif
   gl_Position = uProjection * p;
 }
 )";
@@ -35,9 +51,17 @@ void main() {
 // specular, texture mode, fog, blending) is a compile-time switch: a software
 // rasteriser runs every branch of a uniform-driven shader for every fragment.
 constexpr const char* kFragmentShader = R"(
+#define NEEDS_NORMAL (!UNLIT && LIGHTS > 0)
+#define NEEDS_POSITION (NEEDS_NORMAL || FOG)
+#if NEEDS_POSITION
 varying vec3 vPosition;
+#endif
+#if NEEDS_NORMAL
 varying vec3 vNormal;
+#endif
+#if TEXTURE_MODE != 0
 varying vec2 vTexCoord;
+#endif
 uniform vec4 uFront[4];  // ambient, diffuse, emission, specular
 uniform vec4 uBack[4];
 uniform vec2 uShininess; // front, back
@@ -178,7 +202,7 @@ const GlResources::Shader* GlResources::ShaderFor(const Variant& variant, QStrin
         QByteArray::number(variant.lights) + "\n#define FRONT_ONLY " +
         QByteArray::number(variant.frontOnly) + "\n";
     auto program = std::make_unique<QOpenGLShaderProgram>();
-    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
+    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, defines + kVertexShader) ||
         !program->addShaderFromSourceCode(QOpenGLShader::Fragment, defines + kFragmentShader)) {
         shader.failed = true;
         if (error) {
