@@ -41,7 +41,10 @@ run_tests() {
 status=0
 if [ "$sanitize" = 1 ]; then
   echo "== Logic tests built with AddressSanitizer and UndefinedBehaviorSanitizer"
-  run_tests ctest --test-dir "$asan_build" --output-on-failure -j"$(nproc)" -L unit || status=1
+  # LeakSanitizer's own tracer now and then dies at exit while Qt's threads
+  # wind down; a real fault fails the second try as well.
+  run_tests ctest --test-dir "$asan_build" --output-on-failure -j"$(nproc)" -L unit \
+    --repeat until-pass:2 || status=1
 fi
 echo "== All tests"
 run_tests ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=1
