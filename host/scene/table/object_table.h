@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "host/scene/table/object_records.h"
+#include "shared/protocol/message_codes.h"
 
 namespace tesmo {
 
@@ -18,11 +19,13 @@ namespace tesmo {
 inline constexpr int kMaxAreas = 10;
 
 // Window message that carries every host-to-thing notice (code in wParam).
-inline constexpr std::int32_t kThingNoticeMessage = 1024;
+inline constexpr std::int32_t kThingNoticeMessage = protocol::WM_USER;
 // Notice code: the object with this number was removed (sent before renumbering).
-inline constexpr std::int32_t kNoticeObjectRemoved = 6;
+inline constexpr std::int32_t kNoticeObjectRemoved =
+    protocol::CodeValue(protocol::HostNotice::ObjectRemoved);
 // Notice code: this is now the object's number.
-inline constexpr std::int32_t kNoticeObjectAssigned = 1000;
+inline constexpr std::int32_t kNoticeObjectAssigned =
+    protocol::CodeValue(protocol::HostNotice::ObjectAssigned);
 
 // The host-wide tables.
 struct HostTables {
