@@ -23,6 +23,41 @@ void SetFace(QOpenGLShaderProgram* program, GLint location, const FaceColors& fa
     program->setUniformValueArray(location, values, 4);
 }
 
+// True when `box`, placed by `clip` (projection * view * world), lies wholly
+// outside one side of the view volume, so none of it can reach the picture.
+bool OutsideView(const Box& box, const QMatrix4x4& clip) {
+    if (box.IsEmpty()) {
+        return false;
+    }
+    QVector4D corners[8];
+    for (int i = 0; i < 8; ++i) {
+        corners[i] =
+            clip.map(QVector4D(i & 1 ? box.max.x() : box.min.x(), i & 2 ? box.max.y() : box.min.y(),
+                               i & 4 ? box.max.z() : box.min.z(), 1));
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {-1.0f, 1.0f}) {
+            bool allOut = true;
+            for (const QVector4D& c : corners) {
+                if (side * c[axis] <= c.w()) {
+                    allOut = false;
+                    break;
+                }
+            }
+            if (allOut) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Lines may be drawn wider than a pixel, so only all-triangle meshes are left out.
+bool OnlyTriangles(const MeshData& mesh) {
+    return std::all_of(mesh.parts.begin(), mesh.parts.end(),
+                       [](const MeshPart& p) { return p.primitive == Primitive::Triangles; });
+}
+
 GLint Filter(TextureFilter filter) {
     return filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
 }
@@ -118,13 +153,19 @@ void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
 
     const DrawList list = CollectDrawList(root, camera);
     const QMatrix4x4 view = camera.ViewMatrix();
+    const QMatrix4x4 projection = camera.ProjectionMatrix(pixelSize);
+    const QMatrix4x4 viewProjection = projection * view;
     // Opaque pieces go first, nearest first, so hidden fragments fail the
     // depth test before they are shaded; blended pieces follow in the
     // list's order (farthest first where a parent asks for it).
     std::vector<Piece> opaque, blended;
     for (const DrawItem& item : list.items) {
-        const float depth = -view.map(item.world.map(QVector3D(0, 0, 0))).z();
         const MeshData& mesh = item.node->Mesh();
+        // Parts off the screen would still cost their vertex work and a draw call.
+        if (OnlyTriangles(mesh) && OutsideView(mesh.bounds, viewProjection * item.world)) {
+            continue;
+        }
+        const float depth = -view.map(item.world.map(QVector3D(0, 0, 0))).z();
         for (size_t p = 0; p < mesh.parts.size(); ++p) {
             const Material& material = item.node->PartMaterial(mesh.parts[p].materialIndex);
             (material.blending == BlendMode::Opaque ? opaque : blended)
@@ -136,7 +177,7 @@ void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
 
     Frame frame;
     frame.view = view;
-    frame.projection = camera.ProjectionMatrix(pixelSize);
+    frame.projection = projection;
     frame.settings = &settings;
     frame.ambient = ToVector(settings.sceneAmbient);
     frame.lightCount = std::min(kMaxLights, static_cast<int>(list.lights.size()));
