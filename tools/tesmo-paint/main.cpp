@@ -31,8 +31,8 @@ script    Runs the drawing-script FILE (plain or scrambled) and writes the
           it contains ".bm", in any case). Argument-less lines draw at random, so
           such scripts give a different picture on every run.
 overlay   Renders the text overlay SPEC ("12:30|>fn:Arial|fs:44|fa:c") into a
-          24-bit BMP. A SPEC of "@FILE" reads the spec from the first line of
-          FILE; start a spec that itself begins with "@" with "@@".
+          24-bit BMP. A SPEC of "@FILE" reads the overlay spec from the first
+          line of FILE; start a spec that itself begins with "@" with "@@".
 scramble  Writes IN in the scrambled script form that the host reads like the
           plain one. Refuses files that are already scrambled and files whose
           scrambled form would be longer than the host reads.
@@ -100,7 +100,7 @@ int RunOverlay(const std::vector<std::string>& args) {
     } else if (spec.starts_with("@")) {
         const std::optional<QByteArray> text = ReadFile(QString::fromLocal8Bit(spec.substr(1)));
         if (!text) {
-            return Failed("cannot read the spec file " + spec.substr(1));
+            return Failed("cannot read the overlay spec file " + spec.substr(1));
         }
         spec = text->toStdString();
         spec = spec.substr(0, spec.find_first_of("\r\n"));

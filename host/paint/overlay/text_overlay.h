@@ -37,7 +37,7 @@ TextOverlaySpec ParseTextOverlaySpec(std::string_view spec);
 // Paints the overlay into a new 24-bit picture.
 QImage RenderTextOverlay(const TextOverlaySpec& spec);
 
-// Reads the spec, paints it and saves it as a 24-bit BMP file at outputPath.
+// Reads the overlay spec, paints it and saves it as a 24-bit BMP file at outputPath.
 // Returns false when the file cannot be written.
 bool RenderTextOverlay(std::string_view spec, const QString& outputPath);
 
