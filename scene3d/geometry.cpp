@@ -68,14 +68,17 @@ void AddFlatRing(MeshPart& part, float y, float inner, float outer, int slices,
 }
 
 // The side wall of a body of revolution around Y: radius from r0 at y0 to r1 at y1.
-void AddWall(MeshPart& part, float y0, float r0, float y1, float r1, int slices, int stacks,
-             bool inward) {
+// Built as one band whatever the stack count: along a wall line the position
+// and texture coordinate change linearly and the normal not at all, so the
+// interpolation across one band gives exactly what more bands would, while
+// each extra band costs a software rasteriser set-up work for slivers.
+void AddWall(MeshPart& part, float y0, float r0, float y1, float r1, int slices, bool inward) {
     const uint32_t first = static_cast<uint32_t>(part.positions.size());
     const float h = y1 - y0;
-    for (int st = 0; st <= stacks; ++st) {
-        const float t = static_cast<float>(st) / static_cast<float>(stacks);
-        const float y = y0 + h * t;
-        const float r = r0 + (r1 - r0) * t;
+    for (int band = 0; band <= 1; ++band) {
+        const float t = static_cast<float>(band);
+        const float y = band == 0 ? y0 : y1;
+        const float r = band == 0 ? r0 : r1;
         for (int s = 0; s <= slices; ++s) {
             const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(slices);
             const float x = std::cos(a), z = std::sin(a);
@@ -87,7 +90,7 @@ void AddWall(MeshPart& part, float y0, float r0, float y1, float r1, int slices,
                            {static_cast<float>(s) / static_cast<float>(slices), t});
         }
     }
-    AddGridTriangles(part, first, stacks, slices);
+    AddGridTriangles(part, first, 1, slices);
 }
 
 }  // namespace
@@ -148,10 +151,9 @@ MeshPart MakeSphere(const SphereParams& p) {
 MeshPart MakeCylinder(const CylinderParams& p) {
     MeshPart part;
     const int slices = std::max(3, p.slices);
-    const int stacks = std::max(1, p.stacks);
     const float h = p.height / 2;
     if (p.parts.sides) {
-        AddWall(part, -h, p.bottomRadius, h, p.topRadius, slices, stacks, false);
+        AddWall(part, -h, p.bottomRadius, h, p.topRadius, slices, false);
     }
     if (p.parts.top && p.topRadius != 0) {
         AddFlatRing(part, h, 0, p.topRadius, slices, {0, 1, 0});
@@ -169,10 +171,9 @@ MeshPart MakeCylinder(const CylinderParams& p) {
 MeshPart MakeAnnulus(const AnnulusParams& p) {
     MeshPart part;
     const int slices = std::max(3, p.slices);
-    const int stacks = std::max(1, p.stacks);
     const float h = p.height / 2;
-    AddWall(part, -h, p.bottomOuter, h, p.topOuter, slices, stacks, false);
-    AddWall(part, -h, p.bottomInner, h, p.topInner, slices, stacks, true);
+    AddWall(part, -h, p.bottomOuter, h, p.topOuter, slices, false);
+    AddWall(part, -h, p.bottomInner, h, p.topInner, slices, true);
     AddFlatRing(part, h, p.topInner, p.topOuter, slices, {0, 1, 0});
     AddFlatRing(part, -h, p.bottomInner, p.bottomOuter, slices, {0, -1, 0});
     OrientTrianglesToNormals(part);

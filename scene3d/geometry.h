@@ -41,7 +41,7 @@ struct CylinderParams {
     float bottomRadius = 0.5f;
     float height = 1;
     int slices = 16;
-    int stacks = 4;
+    int stacks = 4;  // no effect: a straight wall is drawn alike with any number of bands
     CylinderParts parts;
 };
 // Axis along Y from -height/2 (bottom) to +height/2 (top). A top radius of 0 makes a cone.
@@ -52,7 +52,7 @@ struct AnnulusParams {
     float bottomOuter = 0.5f, bottomInner = 0.3f;
     float height = 1;
     int slices = 16;
-    int stacks = 4;
+    int stacks = 4;  // no effect, as for the cylinder
 };
 MeshPart MakeAnnulus(const AnnulusParams& p);
 
