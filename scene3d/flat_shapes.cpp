@@ -1,6 +1,7 @@
 #include "scene3d/flat_shapes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "scene3d/geometry.h"
 
@@ -27,6 +28,12 @@ void Disk::SetSlices(int v) {
 }
 void Disk::BuildMesh(MeshData& mesh) const {
     mesh.parts.push_back(MakeDisk(innerRadius_, outerRadius_, slices_));
+}
+void Disk::RoundEdges(std::vector<RoundEdge>& edges) const {
+    edges.push_back({std::max(std::fabs(innerRadius_), std::fabs(outerRadius_)), slices_, 3});
+}
+void Disk::BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) const {
+    mesh.parts.push_back(MakeDisk(innerRadius_, outerRadius_, divisions[0]));
 }
 
 }  // namespace tesmo::scene3d

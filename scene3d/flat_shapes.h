@@ -42,6 +42,8 @@ public:
 
 protected:
     void BuildMesh(MeshData& mesh) const override;
+    void RoundEdges(std::vector<RoundEdge>& edges) const override;
+    void BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) const override;
 
 private:
     float innerRadius_ = 0, outerRadius_ = 0.5f;

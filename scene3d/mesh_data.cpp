@@ -29,6 +29,14 @@ void MeshPart::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
     indices.push_back(c);
 }
 
+size_t MeshData::TriangleCount() const {
+    size_t count = 0;
+    for (const MeshPart& part : parts) {
+        count += part.TriangleCount();
+    }
+    return count;
+}
+
 void MeshData::Finish() {
     static std::atomic<uint64_t> nextSerial{1};
     bounds = Box{};

@@ -50,6 +50,8 @@ struct MeshData {
 
     // Recomputes bounds and draws a new serial.
     void Finish();
+    // Triangles of all parts.
+    size_t TriangleCount() const;
 };
 
 // Makes every triangle wind counter-clockwise when seen from the side its

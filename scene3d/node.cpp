@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "scene3d/camera.h"
 #include "scene3d/naming.h"
@@ -292,10 +293,52 @@ const MeshData& Node::Mesh() const {
         BuildMesh(mesh_);
         mesh_.Finish();
         meshDirty_ = false;
+        coarse_.clear();
     }
     return mesh_;
 }
 
+const MeshData& Node::MeshForPixels(float pixelsPerUnit) const {
+    const MeshData& full = Mesh();
+    std::vector<RoundEdge> edges;
+    RoundEdges(edges);
+    if (edges.empty() || !(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) {
+        return full;
+    }
+    std::vector<int> divisions;
+    divisions.reserve(edges.size());
+    bool fewer = false;
+    for (const RoundEdge& edge : edges) {
+        divisions.push_back(
+            CoarsestDivisions(edge, edge.radius * pixelsPerUnit, kOutlineTolerancePixels));
+        fewer = fewer || divisions.back() < edge.divisions;
+    }
+    if (!fewer) {
+        return full;
+    }
+    for (auto it = coarse_.begin(); it != coarse_.end(); ++it) {
+        if (it->first == divisions) {
+            coarse_.splice(coarse_.begin(), coarse_, it);
+            return coarse_.front().second;
+        }
+    }
+    MeshData mesh;
+    BuildMeshDivided(mesh, divisions);
+    mesh.Finish();
+    coarse_.emplace_front(std::move(divisions), std::move(mesh));
+    // A zoom passes through few versions; two cover going back and forth.
+    while (coarse_.size() > 2) {
+        coarse_.pop_back();
+    }
+    return coarse_.front().second;
+}
+
 void Node::BuildMesh(MeshData&) const {}
+
+void Node::RoundEdges(std::vector<RoundEdge>&) const {}
+
+void Node::BuildMeshDivided(MeshData& mesh, const std::vector<int>&) const {
+    BuildMesh(mesh);
+}
 
 }  // namespace tesmo::scene3d

@@ -16,12 +16,14 @@
 #include <QVector3D>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "scene3d/detail.h"
 #include "scene3d/material.h"
 #include "scene3d/mesh_data.h"
 
@@ -143,6 +145,11 @@ public:
     // The node's geometry in its own space, generated when first asked for
     // after a parameter change and kept until the next one.
     const MeshData& Mesh() const;
+    // The geometry to draw when one unit of the node's own space spans
+    // `pixelsPerUnit` pixels: Mesh() itself, or for a round body seen small a
+    // version with fewer segments (see detail.h). The reference stays valid
+    // until the geometry changes or two other versions were asked for.
+    const MeshData& MeshForPixels(float pixelsPerUnit) const;
     // False for nodes that are never drawn (dummy cubes, lights, cameras).
     virtual bool IsDrawn() const { return true; }
     // True for nodes that always turn their face to the camera (sprites).
@@ -154,6 +161,12 @@ public:
 protected:
     // Fills `mesh` with the node's geometry; the default has none.
     virtual void BuildMesh(MeshData& mesh) const;
+    // The circles of a round body, whose segments may be fewer when it is seen
+    // small; none by default.
+    virtual void RoundEdges(std::vector<RoundEdge>& edges) const;
+    // Fills `mesh` with the geometry with `divisions[i]` segments on the circle
+    // RoundEdges gives at i. Only called for nodes with round edges.
+    virtual void BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) const;
     // Marks the geometry for regeneration and the views dirty.
     void GeometryChanged();
     // Stores a geometry parameter and regenerates the geometry when it changed.
@@ -200,6 +213,8 @@ private:
 
     mutable MeshData mesh_;
     mutable bool meshDirty_ = true;
+    // Coarser versions by their division counts, the latest first.
+    mutable std::list<std::pair<std::vector<int>, MeshData>> coarse_;
 };
 
 }  // namespace tesmo::scene3d

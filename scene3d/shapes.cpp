@@ -53,6 +53,16 @@ void Sphere::BuildMesh(MeshData& mesh) const {
     mesh.parts.push_back(
         MakeSphere({radius_, slices_, stacks_, top_, bottom_, topCap_, bottomCap_}));
 }
+void Sphere::RoundEdges(std::vector<RoundEdge>& edges) const {
+    const float top = std::clamp(top_, -90.0f, 90.0f);
+    const float bottom = std::clamp(bottom_, -90.0f, top);
+    edges.push_back({radius_, slices_, 3});
+    edges.push_back({radius_, stacks_, 1, top - bottom});
+}
+void Sphere::BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) const {
+    mesh.parts.push_back(
+        MakeSphere({radius_, divisions[0], divisions[1], top_, bottom_, topCap_, bottomCap_}));
+}
 
 void Cylinder::SetTopRadius(float v) {
     SetGeometryParam(topRadius_, v);
@@ -78,6 +88,13 @@ void Cylinder::BuildMesh(MeshData& mesh) const {
     mesh.parts.push_back(
         MakeCylinder({topRadius_, bottomRadius_, height_, slices_, stacks_, parts_}));
 }
+void Cylinder::RoundEdges(std::vector<RoundEdge>& edges) const {
+    edges.push_back({std::max(std::fabs(topRadius_), std::fabs(bottomRadius_)), slices_, 3});
+}
+void Cylinder::BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) const {
+    mesh.parts.push_back(
+        MakeCylinder({topRadius_, bottomRadius_, height_, divisions[0], stacks_, parts_}));
+}
 
 void Cone::SetBottomRadius(float v) {
     SetGeometryParam(bottomRadius_, v);
@@ -98,6 +115,13 @@ void Cone::SetHasBottom(bool v) {
 void Cone::BuildMesh(MeshData& mesh) const {
     mesh.parts.push_back(
         MakeCylinder({0, bottomRadius_, height_, slices_, stacks_, {true, false, bottom_}}));
+}
+void Cone::RoundEdges(std::vector<RoundEdge>& edges) const {
+    edges.push_back({bottomRadius_, slices_, 3});
+}
+void Cone::BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) const {
+    mesh.parts.push_back(
+        MakeCylinder({0, bottomRadius_, height_, divisions[0], stacks_, {true, false, bottom_}}));
 }
 
 void Annulus::SetTopRadius(float v) {
@@ -126,6 +150,15 @@ void Annulus::BuildMesh(MeshData& mesh) const {
     mesh.parts.push_back(MakeAnnulus({topRadius_, topInnerRadius_, bottomRadius_,
                                       bottomInnerRadius_, height_, slices_, stacks_}));
 }
+void Annulus::RoundEdges(std::vector<RoundEdge>& edges) const {
+    edges.push_back({std::max({std::fabs(topRadius_), std::fabs(bottomRadius_),
+                               std::fabs(topInnerRadius_), std::fabs(bottomInnerRadius_)}),
+                     slices_, 3});
+}
+void Annulus::BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) const {
+    mesh.parts.push_back(MakeAnnulus({topRadius_, topInnerRadius_, bottomRadius_,
+                                      bottomInnerRadius_, height_, divisions[0], stacks_}));
+}
 
 void Torus::SetMajorRadius(float v) {
     SetGeometryParam(majorRadius_, v);
@@ -142,6 +175,13 @@ void Torus::SetSides(int v) {
 
 void Torus::BuildMesh(MeshData& mesh) const {
     mesh.parts.push_back(MakeTorus(majorRadius_, minorRadius_, rings_, sides_));
+}
+void Torus::RoundEdges(std::vector<RoundEdge>& edges) const {
+    edges.push_back({std::fabs(majorRadius_) + std::fabs(minorRadius_), rings_, 3});
+    edges.push_back({minorRadius_, sides_, 3});
+}
+void Torus::BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) const {
+    mesh.parts.push_back(MakeTorus(majorRadius_, minorRadius_, divisions[0], divisions[1]));
 }
 
 void ArrowLine::SetHeight(float v) {

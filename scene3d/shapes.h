@@ -51,6 +51,8 @@ public:
 
 protected:
     void BuildMesh(MeshData& mesh) const override;
+    void RoundEdges(std::vector<RoundEdge>& edges) const override;
+    void BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) const override;
 
 private:
     float radius_ = 0.5f;
@@ -85,6 +87,8 @@ public:
 
 protected:
     void BuildMesh(MeshData& mesh) const override;
+    void RoundEdges(std::vector<RoundEdge>& edges) const override;
+    void BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) const override;
 
 private:
     float topRadius_ = 0.5f, bottomRadius_ = 0.5f, height_ = 1;
@@ -108,6 +112,8 @@ public:
 
 protected:
     void BuildMesh(MeshData& mesh) const override;
+    void RoundEdges(std::vector<RoundEdge>& edges) const override;
+    void BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) const override;
 
 private:
     float bottomRadius_ = 0.5f, height_ = 1;
@@ -135,6 +141,8 @@ public:
 
 protected:
     void BuildMesh(MeshData& mesh) const override;
+    void RoundEdges(std::vector<RoundEdge>& edges) const override;
+    void BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) const override;
 
 private:
     float topRadius_ = 0.5f, topInnerRadius_ = 0.3f;
@@ -157,6 +165,8 @@ public:
 
 protected:
     void BuildMesh(MeshData& mesh) const override;
+    void RoundEdges(std::vector<RoundEdge>& edges) const override;
+    void BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) const override;
 
 private:
     float majorRadius_ = 0.4f, minorRadius_ = 0.1f;

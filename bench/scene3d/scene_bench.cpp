@@ -95,13 +95,11 @@ struct BusyScene : AreaScene {
         }
     }
 
-    // Triangles the renderer draws for the scene.
+    // Triangles of the scene's full geometry.
     double Triangles() {
         double count = 0;
         for (const DrawItem& item : CollectDrawList(scene.Root(), *camera).items) {
-            for (const MeshPart& part : item.node->Mesh().parts) {
-                count += static_cast<double>(part.TriangleCount());
-            }
+            count += static_cast<double>(item.node->Mesh().TriangleCount());
         }
         return count;
     }
@@ -156,6 +154,8 @@ void BM_RenderFrame800x600(benchmark::State& state) {
         Renderer().RenderFrame(busy.scene.Root(), *busy.camera, kView, settings);
     }
     state.counters["triangles"] = busy.Triangles();
+    state.counters["drawn_triangles"] = static_cast<double>(Renderer().LastTriangles());
+    state.counters["draw_calls"] = Renderer().LastDrawCalls();
 }
 
 void BM_ClearFrame800x600(benchmark::State& state) {

@@ -3,10 +3,16 @@
 #include <QOpenGLContext>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "scene3d/draw_list.h"
 #include "scene3d/gl/gl_resources.h"
+#include "scene3d/gl/software_heap.h"
 #include "scene3d/helpers.h"
 
 namespace tesmo::scene3d {
@@ -125,6 +131,7 @@ bool GlRenderer::Initialize() {
         return false;
     }
     initializeOpenGLFunctions();
+    KeepFrameMemoryForSoftwareRendering();
     resources_ = GlResources::ForCurrentContext();
     return resources_->BuildPrograms(&error_);
 }
@@ -135,12 +142,79 @@ void GlRenderer::Clear(QSize pixelSize, const ViewSettings& settings) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// One mesh piece of a drawn node.
-struct GlRenderer::Piece {
-    const DrawItem* item;
-    size_t part;
-    float depth;  // of the node's origin in front of the camera
+// How a part is drawn apart from its geometry and place: the program, what
+// its uniforms and the GL state hold, and whether backs are culled.
+struct GlRenderer::Look {
+    GlResources::Variant variant;
+    SurfaceState state;
+    bool cull = false;
+
+    // The bytes that tell looks apart, for keying merged pieces.
+    std::string Bytes() const {
+        std::string bytes;
+        auto put = [&bytes](const auto& value) {
+            bytes.append(reinterpret_cast<const char*>(&value), sizeof(value));
+        };
+        put(variant.Key());
+        for (const FaceColors* face : {&state.front, &state.back}) {
+            for (const Color* c :
+                 {&face->ambient, &face->diffuse, &face->emission, &face->specular}) {
+                put(c->r), put(c->g), put(c->b), put(c->a);
+            }
+            put(face->shininess);
+        }
+        put(state.texture), put(state.minFilter), put(state.magFilter);
+        put(static_cast<int>(state.blending)), put(cull);
+        return bytes;
+    }
 };
+
+// One draw call: a part of a node, or a batch of merged parts.
+struct GlRenderer::Unit {
+    Look look;
+    const MeshData* mesh = nullptr;  // the part's mesh (its GPU copy is made on first draw)...
+    size_t partIndex = 0;
+    const Batch* batch = nullptr;  // ...or the batch
+    GLenum mode = GL_TRIANGLES;
+    QMatrix4x4 world;   // identity for a batch: its vertices are in world space
+    const void* place;  // the node or the batch; its matrices are sent when it changes
+    float depth = 0;    // in front of the camera, for ordering
+};
+
+GlRenderer::Look GlRenderer::LookOf(const DrawItem& item, const MeshPart& part, bool blended,
+                                    const Frame& frame) {
+    Look look;
+    const Material& material = item.node->PartMaterial(part.materialIndex);
+    const bool unlit = part.primitive == Primitive::Lines;
+    look.variant.blended = blended;
+    look.variant.unlit = unlit;
+    look.variant.fog = frame.settings->fogEnabled;
+    if (unlit) {
+        const auto* lines = dynamic_cast<const Lines*>(item.node);
+        look.state.unlitColor = lines ? lines->LineColor() : material.front.diffuse;
+        look.state.lineWidth = lines ? std::max(1.0f, lines->LineWidth()) : 1.0f;
+    } else {
+        auto lit = [](const Color& c) { return c.r > 0 || c.g > 0 || c.b > 0; };
+        look.variant.lights = frame.lightCount;
+        look.variant.specular =
+            frame.lightCount > 0 && (lit(material.front.specular) || lit(material.back.specular));
+    }
+    // The back of a closed opaque body cannot be seen; blended ones show it through their front.
+    look.cull = part.closed && !blended;
+    look.variant.frontOnly = look.cull && !unlit;
+    look.state.front = material.front;
+    look.state.back = material.back;
+    if (material.HasTexture() && !unlit) {
+        look.variant.textureMode = material.textureMode == TextureMode::Modulate ? 1
+                                   : material.textureMode == TextureMode::Decal  ? 2
+                                                                                 : 3;
+        look.state.texture = resources_->Texture(material);
+        look.state.minFilter = Filter(material.minFilter);
+        look.state.magFilter = Filter(material.magFilter);
+    }
+    look.state.blending = material.blending;
+    return look;
+}
 
 void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
                         const ViewSettings& settings) {
@@ -155,25 +229,6 @@ void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
     const QMatrix4x4 view = camera.ViewMatrix();
     const QMatrix4x4 projection = camera.ProjectionMatrix(pixelSize);
     const QMatrix4x4 viewProjection = projection * view;
-    // Opaque pieces go first, nearest first, so hidden fragments fail the
-    // depth test before they are shaded; blended pieces follow in the
-    // list's order (farthest first where a parent asks for it).
-    std::vector<Piece> opaque, blended;
-    for (const DrawItem& item : list.items) {
-        const MeshData& mesh = item.node->Mesh();
-        // Parts off the screen would still cost their vertex work and a draw call.
-        if (OnlyTriangles(mesh) && OutsideView(mesh.bounds, viewProjection * item.world)) {
-            continue;
-        }
-        const float depth = -view.map(item.world.map(QVector3D(0, 0, 0))).z();
-        for (size_t p = 0; p < mesh.parts.size(); ++p) {
-            const Material& material = item.node->PartMaterial(mesh.parts[p].materialIndex);
-            (material.blending == BlendMode::Opaque ? opaque : blended)
-                .push_back({&item, p, depth});
-        }
-    }
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const Piece& a, const Piece& b) { return a.depth < b.depth; });
 
     Frame frame;
     frame.view = view;
@@ -188,8 +243,108 @@ void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
         frame.lightDiffuse[i] = ToVector(light.light->Diffuse());
         frame.lightSpecular[i] = ToVector(light.light->Specular());
     }
-    DrawPieces(GlResources::ShaderKind::Opaque, opaque, frame);
-    DrawPieces(GlResources::ShaderKind::Blended, blended, frame);
+
+    auto depthOf = [&view](const QVector3D& world) { return -view.map(world).z(); };
+    // Pixels a unit spans one unit in front of the camera (or anywhere, without perspective).
+    const bool perspective = projection(3, 2) != 0;
+    const float focalPixels =
+        std::max(std::fabs(projection(0, 0)) * static_cast<float>(pixelSize.width()),
+                 std::fabs(projection(1, 1)) * static_cast<float>(pixelSize.height())) /
+        2;
+    // The most pixels a unit of the item's own space spans anywhere on its bounds.
+    auto pixelsPerUnit = [&](const DrawItem& item, const Box& bounds) {
+        float scale = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            scale = std::max(scale, item.world.column(axis).toVector3D().length());
+        }
+        if (!perspective) {
+            return focalPixels * scale;
+        }
+        const QVector3D centre = item.world.map((bounds.min + bounds.max) / 2);
+        const float nearest = depthOf(centre) - (bounds.max - bounds.min).length() / 2 * scale;
+        return nearest > 1e-3f ? focalPixels * scale / nearest
+                               : std::numeric_limits<float>::infinity();
+    };
+    auto unitOf = [](const DrawItem& item, const MeshData& mesh, size_t p, Look look, float depth) {
+        return Unit{
+            std::move(look),
+            &mesh,
+            p,
+            nullptr,
+            mesh.parts[p].primitive == Primitive::Lines ? GLenum(GL_LINES) : GLenum(GL_TRIANGLES),
+            item.world,
+            &item,
+            depth};
+    };
+
+    // Opaque parts go first, nearest first, so hidden fragments fail the depth
+    // test before they are shaded; blended parts follow in the list's order
+    // (farthest first where a parent asks for it).
+    std::vector<Unit> opaque, blended;
+    // Opaque triangles of siblings that look alike are gathered for merging.
+    struct Piece {
+        const DrawItem* item;
+        const MeshData* mesh;
+        size_t part;
+        float depth;
+    };
+    struct Group {
+        std::vector<BatchMember> members;
+        std::vector<Piece> pieces;
+        Look look;
+    };
+    std::map<BatchCache::Key, Group> groups;
+    for (const DrawItem& item : list.items) {
+        const MeshData& full = item.node->Mesh();
+        // Parts off the screen would still cost their vertex work and a draw call.
+        if (OnlyTriangles(full) && OutsideView(full.bounds, viewProjection * item.world)) {
+            continue;
+        }
+        const MeshData& mesh = item.node->MeshForPixels(pixelsPerUnit(item, full.bounds));
+        const float depth = depthOf(item.world.map(QVector3D(0, 0, 0)));
+        for (size_t p = 0; p < mesh.parts.size(); ++p) {
+            const MeshPart& part = mesh.parts[p];
+            if (part.indices.empty()) {
+                continue;
+            }
+            const Material& material = item.node->PartMaterial(part.materialIndex);
+            if (material.blending != BlendMode::Opaque) {
+                blended.push_back(unitOf(item, mesh, p, LookOf(item, part, true, frame), depth));
+                continue;
+            }
+            Look look = LookOf(item, part, false, frame);
+            if (!merging_ || part.primitive != Primitive::Triangles || item.node->FacesCamera()) {
+                opaque.push_back(unitOf(item, mesh, p, std::move(look), depth));
+                continue;
+            }
+            Group& group = groups[{item.node->Parent(), look.Bytes()}];
+            group.members.push_back({&part, mesh.serial, p, item.world});
+            group.pieces.push_back({&item, &mesh, p, depth});
+            group.look = std::move(look);
+        }
+    }
+    for (auto& [key, group] : groups) {
+        const Batch* batch =
+            group.members.size() > 1 ? resources_->BatchFor(key, group.members) : nullptr;
+        if (!batch) {
+            for (const Piece& piece : group.pieces) {
+                opaque.push_back(
+                    unitOf(*piece.item, *piece.mesh, piece.part, group.look, piece.depth));
+            }
+            continue;
+        }
+        if (OutsideView(batch->bounds, viewProjection)) {
+            continue;
+        }
+        opaque.push_back(Unit{group.look, nullptr, 0, batch, GL_TRIANGLES, QMatrix4x4(), batch,
+                              depthOf((batch->bounds.min + batch->bounds.max) / 2)});
+    }
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Unit& a, const Unit& b) { return a.depth < b.depth; });
+
+    stats_ = FrameStats();
+    DrawUnits(opaque, frame);
+    DrawUnits(blended, frame);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glDisable(GL_BLEND);
@@ -215,15 +370,14 @@ void GlRenderer::UseProgram(const GlResources::Shader& shader, const Frame& fram
     }
 }
 
-void GlRenderer::DrawPieces(GlResources::ShaderKind kind, const std::vector<Piece>& pieces,
-                            const Frame& frame) {
-    if (pieces.empty()) {
+void GlRenderer::DrawUnits(const std::vector<Unit>& units, const Frame& frame) {
+    if (units.empty()) {
         return;
     }
     const GlResources::Shader* shader = nullptr;
     GlResources::Variant currentVariant;
     SurfaceState current;
-    const DrawItem* lastItem = nullptr;
+    const void* lastPlace = nullptr;
     GLenum currentFrontFace = GL_CCW;
     bool culling = false;
     glFrontFace(GL_CCW);
@@ -232,93 +386,68 @@ void GlRenderer::DrawPieces(GlResources::ShaderKind kind, const std::vector<Piec
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    for (const Piece& piece : pieces) {
-        const DrawItem& item = *piece.item;
-        const MeshData& mesh = item.node->Mesh();
-        const MeshPart& part = mesh.parts[piece.part];
-        if (part.indices.empty()) {
-            continue;
-        }
-        const Material& material = item.node->PartMaterial(part.materialIndex);
-        const bool unlit = part.primitive == Primitive::Lines;
-        GlResources::Variant variant;
-        variant.blended = kind == GlResources::ShaderKind::Blended;
-        variant.unlit = unlit;
-        variant.fog = frame.settings->fogEnabled;
-        SurfaceState wanted;
-        if (unlit) {
-            const auto* lines = dynamic_cast<const Lines*>(item.node);
-            wanted.unlitColor = lines ? lines->LineColor() : material.front.diffuse;
-            wanted.lineWidth = lines ? std::max(1.0f, lines->LineWidth()) : 1.0f;
-        } else {
-            auto lit = [](const Color& c) { return c.r > 0 || c.g > 0 || c.b > 0; };
-            variant.lights = frame.lightCount;
-            variant.specular = frame.lightCount > 0 &&
-                               (lit(material.front.specular) || lit(material.back.specular));
-        }
-        // The back of a closed opaque body cannot be seen; blended ones show it through their
-        // front.
-        const bool cull = part.closed && kind == GlResources::ShaderKind::Opaque;
-        variant.frontOnly = cull && !unlit;
-        wanted.front = material.front;
-        wanted.back = material.back;
-        if (material.HasTexture() && !unlit) {
-            variant.textureMode = material.textureMode == TextureMode::Modulate ? 1
-                                  : material.textureMode == TextureMode::Decal  ? 2
-                                                                                : 3;
-            wanted.texture = resources_->Texture(material);
-            wanted.minFilter = Filter(material.minFilter);
-            wanted.magFilter = Filter(material.magFilter);
-        }
-        wanted.blending = material.blending;
-        if (!shader || !(variant == currentVariant)) {
-            const GlResources::Shader* next = resources_->ShaderFor(variant);
+    for (const Unit& unit : units) {
+        const Look& look = unit.look;
+        if (!shader || !(look.variant == currentVariant)) {
+            const GlResources::Shader* next = resources_->ShaderFor(look.variant);
             if (!next) {
                 continue;
             }
             if (next != shader) {
                 shader = next;
                 UseProgram(*shader, frame);
-                // The new program holds its own uniforms; send the surface and the node again.
+                // The new program holds its own uniforms; send the surface and the place again.
                 const BlendMode blending = current.blending;
                 current = SurfaceState();
                 current.blending = blending;
                 current.valid = false;
-                lastItem = nullptr;
+                lastPlace = nullptr;
             }
-            currentVariant = variant;
+            currentVariant = look.variant;
         }
         QOpenGLShaderProgram* program = shader->program.get();
         const GlResources::Uniforms& u = shader->uniforms;
-        if (&item != lastItem) {
-            const QMatrix4x4 modelView = frame.view * item.world;
+        if (unit.place != lastPlace) {
+            const QMatrix4x4 modelView = frame.view * unit.world;
             program->setUniformValue(u.modelView, modelView);
             program->setUniformValue(u.normalMatrix, modelView.normalMatrix());
             // A mirroring transform (negative scale) turns the winding around.
-            const GLenum frontFace = item.world.determinant() < 0 ? GL_CW : GL_CCW;
+            const GLenum frontFace = unit.world.determinant() < 0 ? GL_CW : GL_CCW;
             if (frontFace != currentFrontFace) {
                 glFrontFace(frontFace);
                 currentFrontFace = frontFace;
             }
-            lastItem = &item;
+            lastPlace = unit.place;
         }
-        Apply(program, u, variant, wanted, current);
-        if (cull != culling) {
-            cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
-            culling = cull;
+        Apply(program, u, look.variant, look.state, current);
+        if (look.cull != culling) {
+            look.cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+            culling = look.cull;
         }
-
-        const GlResources::MeshBuffers& buffers = resources_->Buffers(mesh, piece.part);
-        glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
+        GLuint vertices = 0, indices = 0;
+        GLsizei count = 0;
+        if (unit.batch) {
+            vertices = unit.batch->vertices;
+            indices = unit.batch->indices;
+            count = unit.batch->indexCount;
+        } else {
+            const GlResources::MeshBuffers& buffers =
+                resources_->Buffers(*unit.mesh, unit.partIndex);
+            vertices = buffers.vertices;
+            indices = buffers.indices;
+            count = buffers.indexCount;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, vertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        stats_.drawCalls += 1;
+        stats_.triangles += unit.mode == GL_TRIANGLES ? count / 3 : 0;
         const int stride = 8 * sizeof(float);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(3 * sizeof(float)));
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(6 * sizeof(float)));
-        glDrawElements(unlit ? GL_LINES : GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT,
-                       nullptr);
+        glDrawElements(unit.mode, count, GL_UNSIGNED_INT, nullptr);
     }
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);

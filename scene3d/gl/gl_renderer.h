@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 #include "scene3d/camera.h"
@@ -18,6 +19,9 @@ namespace tesmo::scene3d {
 // bound in the current context: per-pixel lighting with the materials' front
 // and back colours, textures, blending and fog. Geometry and textures go to
 // the GPU once per change and are shared by all contexts of a share group.
+// Opaque sibling parts that look alike are drawn as one batch (batch_cache.h)
+// and round bodies seen small with fewer segments (detail.h): a software
+// rasteriser pays for every draw call and every tiny triangle.
 // Every call needs the context it was initialised in to be current.
 class GlRenderer : protected QOpenGLFunctions {
 public:
@@ -39,11 +43,23 @@ public:
     // Only clears the viewport to the background (no scene).
     void Clear(QSize pixelSize, const ViewSettings& settings);
 
+    // Whether opaque sibling parts that look alike are merged into one draw
+    // call (on by default). Off draws every part on its own, as a reference.
+    void SetMerging(bool on) { merging_ = on; }
+
+    // What the last Render sent to GL.
+    struct FrameStats {
+        int drawCalls = 0;
+        int64_t triangles = 0;
+    };
+    const FrameStats& LastFrameStats() const { return stats_; }
+
 private:
     // The most lights the shaders take.
     static constexpr int kMaxLights = 8;
     struct SurfaceState;
-    struct Piece;
+    struct Look;
+    struct Unit;
     // What every piece of one frame shares.
     struct Frame {
         QMatrix4x4 view;
@@ -57,14 +73,17 @@ private:
     };
     // Binds `shader` and sends it what all pieces of the frame share.
     void UseProgram(const GlResources::Shader& shader, const Frame& frame);
-    void DrawPieces(GlResources::ShaderKind kind, const std::vector<Piece>& pieces,
-                    const Frame& frame);
+    // How a part of a drawn node is drawn apart from its geometry and place.
+    Look LookOf(const DrawItem& item, const MeshPart& part, bool blended, const Frame& frame);
+    void DrawUnits(const std::vector<Unit>& units, const Frame& frame);
     void Apply(QOpenGLShaderProgram* program, const GlResources::Uniforms& u,
                const GlResources::Variant& variant, const SurfaceState& wanted,
                SurfaceState& current);
 
     GlResources* resources_ = nullptr;
     QString error_;
+    bool merging_ = true;
+    FrameStats stats_;
 };
 
 }  // namespace tesmo::scene3d

@@ -306,6 +306,7 @@ void GlResources::EndFrame() {
     if (!textures.empty()) {
         gl->glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     }
+    batches_.ReleaseUnused(gl, frame_, kUnusedFrames);
 }
 
 }  // namespace tesmo::scene3d

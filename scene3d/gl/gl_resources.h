@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "scene3d/gl/batch_cache.h"
 #include "scene3d/material.h"
 #include "scene3d/mesh_data.h"
 
@@ -69,6 +70,11 @@ public:
     bool BuildPrograms(QString* error);
     const MeshBuffers& Buffers(const MeshData& mesh, size_t partIndex);
     GLuint Texture(const Material& material);
+    // Merged pieces; the frame number counts the frames ended so far.
+    const Batch* BatchFor(const BatchCache::Key& key, const std::vector<BatchMember>& members) {
+        return batches_.Get(Gl(), key, members, frame_);
+    }
+    size_t BatchCount() const { return batches_.Size(); }
     // Ends a frame: copies unused for many frames are released.
     void EndFrame();
 
@@ -89,6 +95,7 @@ private:
     bool ready_ = false;
     std::map<std::pair<uint64_t, size_t>, Entry> meshes_;  // key: mesh serial and piece
     std::unordered_map<uint64_t, TextureEntry> textures_;
+    BatchCache batches_;
     uint64_t frame_ = 0;
 };
 

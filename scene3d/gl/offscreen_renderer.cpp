@@ -75,6 +75,20 @@ void OffscreenRenderer::ClearFrame(QSize size, const ViewSettings& settings) {
     }
 }
 
+int OffscreenRenderer::LastDrawCalls() const {
+    return renderer_ ? renderer_->LastFrameStats().drawCalls : 0;
+}
+
+int64_t OffscreenRenderer::LastTriangles() const {
+    return renderer_ ? renderer_->LastFrameStats().triangles : 0;
+}
+
+void OffscreenRenderer::SetMerging(bool on) {
+    if (renderer_) {
+        renderer_->SetMerging(on);
+    }
+}
+
 QImage OffscreenRenderer::Render(const Node& root, const Camera& camera, QSize size,
                                  const ViewSettings& settings) {
     if (!Begin(size)) {

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 #include "scene3d/camera.h"
@@ -42,6 +43,12 @@ public:
                      const ViewSettings& settings);
     // Clears a frame and waits for the GPU (the cost of a frame with nothing in it).
     void ClearFrame(QSize size, const ViewSettings& settings);
+
+    // Draw calls and triangles of the last frame.
+    int LastDrawCalls() const;
+    int64_t LastTriangles() const;
+    // Whether alike sibling parts are merged into one draw call (on by default).
+    void SetMerging(bool on);
 
 private:
     bool Begin(QSize size);

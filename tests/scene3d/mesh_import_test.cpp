@@ -15,23 +15,15 @@ namespace {
 
 const QString kModels = "/usr/share/assimp/models/";
 
-size_t Triangles(const MeshData& mesh) {
-    size_t count = 0;
-    for (const MeshPart& part : mesh.parts) {
-        count += part.TriangleCount();
-    }
-    return count;
-}
-
 TEST(MeshImport, RealFilesLoadAsMeshAndAnimatedMesh) {
     FreeForm form;
     form.LoadFromFile(kModels + "3DS/test1.3ds");
-    EXPECT_GT(Triangles(form.Mesh()), 10u);
+    EXPECT_GT(form.Mesh().TriangleCount(), 10u);
     EXPECT_FALSE(form.Mesh().bounds.IsEmpty());
 
     Actor actor;
     actor.LoadFromFile(kModels + "MD2/sydney.md2");
-    EXPECT_GT(Triangles(actor.Mesh()), 100u);
+    EXPECT_GT(actor.Mesh().TriangleCount(), 100u);
     // A Quake II model is a figure: clearly taller along one axis than it is thick.
     const QVector3D extent = actor.Mesh().bounds.max - actor.Mesh().bounds.min;
     EXPECT_GT(std::max({extent.x(), extent.y(), extent.z()}),
@@ -45,7 +37,7 @@ TEST(MeshImport, PrjFilesAreReadAs3DStudio) {
     FreeForm original, prj;
     original.LoadFromFile(kModels + "3DS/test1.3ds");
     prj.LoadFromFile(copy);
-    EXPECT_EQ(Triangles(prj.Mesh()), Triangles(original.Mesh()));
+    EXPECT_EQ(prj.Mesh().TriangleCount(), original.Mesh().TriangleCount());
 }
 
 TEST(MeshImport, MeshMaterialsCanBeSwitchedOff) {
@@ -81,11 +73,11 @@ TEST(MeshImport, UnreadableFilesRaiseAnErrorAndKeepTheOldMesh) {
     };
     FreeForm form;
     form.LoadFromFile(kModels + "3DS/test1.3ds");
-    const size_t before = Triangles(form.Mesh());
+    const size_t before = form.Mesh().TriangleCount();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(form.LoadFromFile(c.path), SceneError);
-        EXPECT_EQ(Triangles(form.Mesh()), before);
+        EXPECT_EQ(form.Mesh().TriangleCount(), before);
         EXPECT_EQ(form.FileName(), kModels + "3DS/test1.3ds");
     }
 }

@@ -192,6 +192,122 @@ TEST_F(Rendering, RealMeshesAreDrawn) {
     }
 }
 
+// Pixels whose colour differs by more than `tolerance` in some channel.
+int DifferentPixels(const QImage& a, const QImage& b, int tolerance) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            count += std::abs(qRed(p) - qRed(q)) > tolerance ||
+                     std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                     std::abs(qBlue(p) - qBlue(q)) > tolerance;
+        }
+    }
+    return count;
+}
+
+TEST_F(Rendering, MergedPartsLookLikePartsDrawnOneByOne) {
+    AddAreaLights();
+    camera->SetPosition({6, 8, 10});
+    Node* object = top->Create<DummyCube>("object");
+    // Every part shows its front to the camera; the magenta backs show only if
+    // a back face slips through or the front and back sides are mixed up.
+    auto paint = [](Node* node, Color front) {
+        Material& m = node->EditMaterial();
+        m.front.ambient = m.front.diffuse = front;
+        m.back.emission = Color{1, 0, 1, 1};
+    };
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        Cube* cube = object->Create<Cube>("cube" + std::to_string(i));
+        cube->SetPosition({static_cast<float>(i) * 1.5f - 2.25f, -1.5f, 0});
+        cube->SetTurnAngle(static_cast<float>(i) * 20);
+        paint(cube, i % 2 ? red : green);
+    }
+    // Mirrored parts turn their winding around; merged, they must still show their fronts.
+    Cube* mirrored = object->Create<Cube>("mirrored");
+    mirrored->SetPosition({-1.5f, 1, 0});
+    mirrored->SetScale({-1, 1, 1});
+    paint(mirrored, red);
+    for (int i = 0; i < 2; ++i) {
+        Plane* plane = object->Create<Plane>("plane" + std::to_string(i));
+        plane->SetPosition({static_cast<float>(i) * 1.5f - 3, 3, 1});
+        plane->SetScale({i ? -1.0f : 1.0f, 1, 1});  // open: only the winding tells the sides apart
+        paint(plane, green);
+    }
+    Sphere* sphere = object->Create<Sphere>("sphere");
+    sphere->SetPosition({1.5f, 1, 0});
+    sphere->SetScale({1, 2, 1});  // unevenly scaled normals
+    paint(sphere, red);
+    Torus* torus = object->Create<Torus>("torus");
+    torus->SetPosition({0, 1, 1});
+    paint(torus, green);
+    for (int i = 0; i < 2; ++i) {
+        Disk* disk = object->Create<Disk>("disk" + std::to_string(i));
+        disk->SetPosition({static_cast<float>(i) * 2, 3, 0});
+        paint(disk, green);
+    }
+
+    renderer->SetMerging(false);
+    const QImage apart = Render();
+    const int apartCalls = renderer->LastDrawCalls();
+    renderer->SetMerging(true);
+    Render();  // the first merged frame builds the batches
+    const QImage merged = Render();
+    EXPECT_LT(renderer->LastDrawCalls(), apartCalls) << "alike siblings share draw calls";
+    // Vertices placed on the CPU may round differently on a few edge pixels.
+    EXPECT_LE(DifferentPixels(apart, merged, 8), 20);
+    for (const QImage& image : {apart, merged}) {
+        int magenta = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const Rgb p = At(image, x, y);
+                magenta += p.r > 200 && p.b > 200 && p.g < 60;
+            }
+        }
+        EXPECT_EQ(magenta, 0);
+    }
+}
+
+TEST_F(Rendering, MovedPartIsDrawnWhereItNowIs) {
+    AddAreaLights();
+    std::vector<Cube*> cubes;
+    for (int i = 0; i < 3; ++i) {
+        Cube* cube = top->Create<Cube>("cube" + std::to_string(i));
+        cube->SetSize(1.5f, 1.5f, 1.5f);
+        cube->SetPosition({static_cast<float>(i) * 3 - 3, 0, 0});
+        Material& m = cube->EditMaterial();
+        m.front.ambient = m.front.diffuse = Color{1, 0, 0, 1};
+        cubes.push_back(cube);
+    }
+    auto red = [](const Rgb& p) { return p.r > 40 && p.b < 5; };
+    const QPoint old(159, 100), moved(159, 40);
+    Render();
+    ASSERT_TRUE(red(At(Render(), old.x(), old.y()))) << "the merged frame shows the cube";
+    cubes[2]->SetPosition({3, 3, 0});
+    // The first frame after a change, and the one after it that rebuilds the batch.
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const QImage image = Render();
+        EXPECT_TRUE(red(At(image, moved.x(), moved.y())));
+        EXPECT_EQ(At(image, old.x(), old.y()).b, 255);
+        EXPECT_TRUE(red(At(image, 100, 100))) << "the cube that stayed";
+    }
+}
+
+TEST_F(Rendering, SmallRoundBodyIsDrawnWithFewerTriangles) {
+    Torus* torus = top->Create<Torus>("torus");
+    torus->SetMajorRadius(3);
+    torus->SetMinorRadius(1);
+    const size_t full = torus->Mesh().TriangleCount();
+    Render();
+    EXPECT_EQ(renderer->LastTriangles(), static_cast<int64_t>(full)) << "seen large";
+    camera->SetPosition({0, 0, 400});
+    Render();
+    EXPECT_GT(renderer->LastTriangles(), 0);
+    EXPECT_LT(renderer->LastTriangles(), static_cast<int64_t>(full)) << "a few pixels across";
+}
+
 TEST(SceneViewPainting, PaintsOnlyAfterAChange) {
     GlTestApp();
     Scene scene;
