@@ -15,7 +15,7 @@ void BatchCache::Sign(const std::vector<BatchMember>& members, std::vector<Signa
 }
 
 void BatchCache::Build(QOpenGLFunctions* gl, const std::vector<BatchMember>& members,
-                       Batch& batch) {
+                       const QVector3D& eye, Batch& batch) {
     size_t vertexCount = 0, indexCount = 0;
     for (const BatchMember& m : members) {
         vertexCount += m.part->positions.size();
@@ -26,7 +26,20 @@ void BatchCache::Build(QOpenGLFunctions* gl, const std::vector<BatchMember>& mem
     std::vector<uint32_t> indices;
     indices.reserve(indexCount);
     batch.bounds = Box();
+    // Nearest members first, as seen when the batch is built, so that more of
+    // the hidden fragments fail the depth test before they are shaded.
+    std::vector<const BatchMember*> order;
     for (const BatchMember& m : members) {
+        order.push_back(&m);
+    }
+    auto distance = [&eye](const BatchMember* m) {
+        return (m->world.map(QVector3D(0, 0, 0)) - eye).lengthSquared();
+    };
+    std::stable_sort(order.begin(), order.end(), [&](const BatchMember* a, const BatchMember* b) {
+        return distance(a) < distance(b);
+    });
+    for (const BatchMember* member : order) {
+        const BatchMember& m = *member;
         const MeshPart& part = *m.part;
         const uint32_t first = static_cast<uint32_t>(vertices.size() / 8);
         // Normals are not normalised here: the per-part path sends them through
@@ -74,7 +87,8 @@ void BatchCache::Build(QOpenGLFunctions* gl, const std::vector<BatchMember>& mem
 }
 
 const Batch* BatchCache::Get(QOpenGLFunctions* gl, const Key& key,
-                             const std::vector<BatchMember>& members, uint64_t frame) {
+                             const std::vector<BatchMember>& members, const QVector3D& eye,
+                             uint64_t frame) {
     Sign(members, scratch_);
     auto [it, inserted] = entries_.try_emplace(key);
     Entry& entry = it->second;
@@ -88,7 +102,7 @@ const Batch* BatchCache::Get(QOpenGLFunctions* gl, const Key& key,
         std::swap(entry.seen, scratch_);
         return nullptr;
     }
-    Build(gl, members, entry.batch);
+    Build(gl, members, eye, entry.batch);
     entry.built = scratch_;
     entry.seen = scratch_;
     return &entry.batch;

@@ -48,10 +48,11 @@ public:
 
     // The batch for `key` holding exactly `members` (in this order), built or
     // rebuilt as needed, or nullptr when the group is still changing and its
-    // pieces should be drawn one by one. Needs a current context of the
-    // share group; `frame` counts the frames drawn.
+    // pieces should be drawn one by one. A new batch draws its members
+    // nearest to `eye` first. Needs a current context of the share group;
+    // `frame` counts the frames drawn.
     const Batch* Get(QOpenGLFunctions* gl, const Key& key, const std::vector<BatchMember>& members,
-                     uint64_t frame);
+                     const QVector3D& eye, uint64_t frame);
 
     // Releases batches not asked for during the last `unusedFrames` frames.
     void ReleaseUnused(QOpenGLFunctions* gl, uint64_t frame, uint64_t unusedFrames);
@@ -73,7 +74,8 @@ private:
         uint64_t lastFrame = 0;
     };
     static void Sign(const std::vector<BatchMember>& members, std::vector<Signature>& out);
-    static void Build(QOpenGLFunctions* gl, const std::vector<BatchMember>& members, Batch& batch);
+    static void Build(QOpenGLFunctions* gl, const std::vector<BatchMember>& members,
+                      const QVector3D& eye, Batch& batch);
 
     std::map<Key, Entry> entries_;
     std::vector<Signature> scratch_;

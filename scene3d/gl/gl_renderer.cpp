@@ -23,10 +23,8 @@ QVector4D ToVector(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-void SetFace(QOpenGLShaderProgram* program, GLint location, const FaceColors& face) {
-    const QVector4D values[4] = {ToVector(face.ambient), ToVector(face.diffuse),
-                                 ToVector(face.emission), ToVector(face.specular)};
-    program->setUniformValueArray(location, values, 4);
+QVector3D Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
 }
 
 // True when `box`, placed by `clip` (projection * view * world), lies wholly
@@ -84,9 +82,42 @@ struct GlRenderer::SurfaceState {
     BlendMode blending = BlendMode::Opaque;
 };
 
+// The shader gets each side's colours already combined with the frame's
+// lights, so no fragment repeats products that are the same for the whole
+// surface.
+void GlRenderer::SetSides(QOpenGLShaderProgram* program, const GlResources::Uniforms& u,
+                          const GlResources::Variant& variant, const SurfaceState& wanted,
+                          const Frame& frame) {
+    struct Side {
+        const FaceColors& colors;
+        GLint base, lit, specular;
+    };
+    for (const Side& side : {Side{wanted.front, u.frontBase, u.frontLit, u.frontSpecular},
+                             Side{wanted.back, u.backBase, u.backLit, u.backSpecular}}) {
+        const FaceColors& c = side.colors;
+        const QVector3D base = Rgb(c.emission) + Rgb(c.ambient) * frame.ambient.toVector3D();
+        program->setUniformValue(side.base, QVector4D(base, c.diffuse.a));
+        QVector3D lit[kMaxLights], specular[kMaxLights];
+        for (int i = 0; i < frame.lightCount; ++i) {
+            lit[i] = Rgb(c.diffuse) * frame.lightDiffuse[i].toVector3D();
+            specular[i] = Rgb(c.specular) * frame.lightSpecular[i].toVector3D();
+        }
+        if (frame.lightCount > 0) {
+            program->setUniformValueArray(side.lit, lit, frame.lightCount);
+            if (variant.specular) {
+                program->setUniformValueArray(side.specular, specular, frame.lightCount);
+            }
+        }
+    }
+    if (variant.specular) {
+        program->setUniformValue(u.shininess,
+                                 QVector2D(wanted.front.shininess, wanted.back.shininess));
+    }
+}
+
 void GlRenderer::Apply(QOpenGLShaderProgram* program, const GlResources::Uniforms& u,
                        const GlResources::Variant& variant, const SurfaceState& wanted,
-                       SurfaceState& current) {
+                       SurfaceState& current, const Frame& frame) {
     const bool all = !current.valid;
     if (variant.unlit) {
         if (all || wanted.unlitColor != current.unlitColor) {
@@ -96,10 +127,7 @@ void GlRenderer::Apply(QOpenGLShaderProgram* program, const GlResources::Uniform
             glLineWidth(wanted.lineWidth);
         }
     } else if (all || !(wanted.front == current.front) || !(wanted.back == current.back)) {
-        SetFace(program, u.front, wanted.front);
-        SetFace(program, u.back, wanted.back);
-        program->setUniformValue(u.shininess,
-                                 QVector2D(wanted.front.shininess, wanted.back.shininess));
+        SetSides(program, u, variant, wanted, frame);
     }
     if (variant.textureMode != 0 &&
         (all || wanted.texture != current.texture || wanted.minFilter != current.minFilter ||
@@ -324,8 +352,9 @@ void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
         }
     }
     for (auto& [key, group] : groups) {
-        const Batch* batch =
-            group.members.size() > 1 ? resources_->BatchFor(key, group.members) : nullptr;
+        const Batch* batch = group.members.size() > 1
+                                 ? resources_->BatchFor(key, group.members, camera.EyePosition())
+                                 : nullptr;
         if (!batch) {
             for (const Piece& piece : group.pieces) {
                 opaque.push_back(
@@ -358,15 +387,12 @@ void GlRenderer::UseProgram(const GlResources::Shader& shader, const Frame& fram
     const GlResources::Uniforms& u = shader.uniforms;
     program->bind();
     program->setUniformValue(u.projection, frame.projection);
-    program->setUniformValue(u.sceneAmbient, frame.ambient);
     program->setUniformValue(u.fogColor, ToVector(frame.settings->background));
     program->setUniformValue(u.fogRange,
                              QVector2D(frame.settings->fogStart, frame.settings->fogEnd));
     program->setUniformValue(u.texture, 0);
     if (frame.lightCount > 0) {
         program->setUniformValueArray(u.lightPosition, frame.lightPositions, frame.lightCount);
-        program->setUniformValueArray(u.lightDiffuse, frame.lightDiffuse, frame.lightCount);
-        program->setUniformValueArray(u.lightSpecular, frame.lightSpecular, frame.lightCount);
     }
 }
 
@@ -419,7 +445,7 @@ void GlRenderer::DrawUnits(const std::vector<Unit>& units, const Frame& frame) {
             }
             lastPlace = unit.place;
         }
-        Apply(program, u, look.variant, look.state, current);
+        Apply(program, u, look.variant, look.state, current, frame);
         if (look.cull != culling) {
             look.cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
             culling = look.cull;

@@ -78,7 +78,10 @@ private:
     void DrawUnits(const std::vector<Unit>& units, const Frame& frame);
     void Apply(QOpenGLShaderProgram* program, const GlResources::Uniforms& u,
                const GlResources::Variant& variant, const SurfaceState& wanted,
-               SurfaceState& current);
+               SurfaceState& current, const Frame& frame);
+    void SetSides(QOpenGLShaderProgram* program, const GlResources::Uniforms& u,
+                  const GlResources::Variant& variant, const SurfaceState& wanted,
+                  const Frame& frame);
 
     GlResources* resources_ = nullptr;
     QString error_;

@@ -62,13 +62,17 @@ varying vec3 vNormal;
 #if TEXTURE_MODE != 0
 varying vec2 vTexCoord;
 #endif
-uniform vec4 uFront[4];  // ambient, diffuse, emission, specular
-uniform vec4 uBack[4];
+// Each side's colours come combined with the frame's lights: the base is
+// emission + ambient x all ambient light, with the diffuse alpha; "lit" is
+// diffuse x each light's diffuse colour, "specular" specular x its specular.
+uniform vec4 uFrontBase;
+uniform vec4 uBackBase;
+uniform vec3 uFrontLit[8];
+uniform vec3 uBackLit[8];
+uniform vec3 uFrontSpecular[8];
+uniform vec3 uBackSpecular[8];
 uniform vec2 uShininess; // front, back
 uniform vec3 uLightPosition[8];
-uniform vec4 uLightDiffuse[8];
-uniform vec4 uLightSpecular[8];
-uniform vec4 uSceneAmbient;
 uniform vec4 uUnlitColor;
 uniform sampler2D uTexture;
 uniform vec4 uFogColor;
@@ -83,34 +87,30 @@ void main() {
 #else
   bool front = gl_FrontFacing;
 #endif
-  vec4 ambient = front ? uFront[0] : uBack[0];
-  vec4 diffuse = front ? uFront[1] : uBack[1];
-  vec4 emission = front ? uFront[2] : uBack[2];
-  // uSceneAmbient already holds the lights' ambient parts.
-  vec3 c = emission.rgb + ambient.rgb * uSceneAmbient.rgb;
+  vec4 base = front ? uFrontBase : uBackBase;
+  vec3 c = base.rgb;
 #if LIGHTS > 0
   vec3 n = normalize(vNormal);
   if (!front) n = -n;
 #if SPECULAR
-  vec4 specular = front ? uFront[3] : uBack[3];
   float shininess = front ? uShininess.x : uShininess.y;
   vec3 toEye = normalize(-vPosition);
 #endif
-  vec3 lit = vec3(0.0);
   for (int i = 0; i < LIGHTS; ++i) {
-    vec3 l = normalize(uLightPosition[i] - vPosition);
-    float nl = max(dot(n, l), 0.0);
-    lit += uLightDiffuse[i].rgb * nl;
+    vec3 d = uLightPosition[i] - vPosition;
+    float invDistance = inversesqrt(dot(d, d));
+    float nl = max(dot(n, d) * invDistance, 0.0);  // n . normalize(d)
+    c += (front ? uFrontLit[i] : uBackLit[i]) * nl;
 #if SPECULAR
     if (nl > 0.0) {
+      vec3 l = d * invDistance;
       float s = shininess > 0.0 ? pow(max(dot(n, normalize(l + toEye)), 0.0), shininess) : 1.0;
-      c += specular.rgb * uLightSpecular[i].rgb * s;
+      c += (front ? uFrontSpecular[i] : uBackSpecular[i]) * s;
     }
 #endif
   }
-  c += diffuse.rgb * lit;
 #endif
-  color = vec4(clamp(c, 0.0, 1.0), diffuse.a);
+  color = vec4(clamp(c, 0.0, 1.0), base.a);
 #endif
 #if TEXTURE_MODE != 0
   vec4 t = texture2D(uTexture, vTexCoord);
@@ -221,11 +221,11 @@ const GlResources::Shader* GlResources::ShaderFor(const Variant& variant, QStrin
         return nullptr;
     }
     auto at = [&](const char* name) { return program->uniformLocation(name); };
-    shader.uniforms = {at("uModelView"),     at("uProjection"),   at("uNormalMatrix"),
-                       at("uFront"),         at("uBack"),         at("uShininess"),
-                       at("uLightPosition"), at("uLightDiffuse"), at("uLightSpecular"),
-                       at("uSceneAmbient"),  at("uUnlitColor"),   at("uTexture"),
-                       at("uFogColor"),      at("uFogRange")};
+    shader.uniforms = {at("uModelView"), at("uProjection"),    at("uNormalMatrix"),
+                       at("uFrontBase"), at("uBackBase"),      at("uFrontLit"),
+                       at("uBackLit"),   at("uFrontSpecular"), at("uBackSpecular"),
+                       at("uShininess"), at("uLightPosition"), at("uUnlitColor"),
+                       at("uTexture"),   at("uFogColor"),      at("uFogRange")};
     shader.program = std::move(program);
     return &shader;
 }

@@ -35,8 +35,8 @@ public:
     // Where a program's uniforms are, looked up once after linking.
     struct Uniforms {
         GLint modelView, projection, normalMatrix;
-        GLint front, back, shininess;
-        GLint lightPosition, lightDiffuse, lightSpecular, sceneAmbient;
+        GLint frontBase, backBase, frontLit, backLit, frontSpecular, backSpecular, shininess;
+        GLint lightPosition;
         GLint unlitColor, texture;
         GLint fogColor, fogRange;
     };
@@ -71,8 +71,9 @@ public:
     const MeshBuffers& Buffers(const MeshData& mesh, size_t partIndex);
     GLuint Texture(const Material& material);
     // Merged pieces; the frame number counts the frames ended so far.
-    const Batch* BatchFor(const BatchCache::Key& key, const std::vector<BatchMember>& members) {
-        return batches_.Get(Gl(), key, members, frame_);
+    const Batch* BatchFor(const BatchCache::Key& key, const std::vector<BatchMember>& members,
+                          const QVector3D& eye) {
+        return batches_.Get(Gl(), key, members, eye, frame_);
     }
     size_t BatchCount() const { return batches_.Size(); }
     // Ends a frame: copies unused for many frames are released.

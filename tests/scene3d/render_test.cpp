@@ -152,6 +152,29 @@ TEST_F(Rendering, LitFaceIsBrighterThanUnlitFace) {
     EXPECT_GT(away.r, 0) << "the face away from the light still gets ambient light";
 }
 
+TEST_F(Rendering, SpecularHighlightAndFogShow) {
+    LightSource* light = scene.Root().Create<LightSource>("light");
+    light->SetPosition({0, 0, 100});  // behind the camera: the highlight sits mid-sphere
+    Sphere* sphere = top->Create<Sphere>("sphere");
+    sphere->SetRadius(3);
+    sphere->SetSlices(32);
+    Material& m = sphere->EditMaterial();
+    m.front.ambient = Color{0, 0, 0, 1};
+    m.front.diffuse = Color{0.3f, 0, 0, 1};
+    const Rgb matte = At(Render(), 100, 100);
+    m.front.specular = Color{1, 1, 1, 1};
+    m.front.shininess = 20;
+    const Rgb shiny = At(Render(), 100, 100);
+    EXPECT_GT(shiny.g, matte.g + 150) << "a white highlight over a red sphere";
+
+    settings.fogEnabled = true;
+    settings.fogStart = 1;
+    settings.fogEnd = 5;  // the sphere's front (7 units away) lies beyond the fog's end
+    const Rgb fogged = At(Render(), 100, 100);
+    EXPECT_LT(fogged.r, 10);
+    EXPECT_GT(fogged.b, 245) << "the background colour";
+}
+
 TEST_F(Rendering, InwardBodyShowsItsInsideAroundTheCamera) {
     // A background body seen from inside: a cube with negative sizes around the camera.
     Cube* room = scene.Root().Create<Cube>("FonKub");
