@@ -40,10 +40,12 @@ size_t MeshData::TriangleCount() const {
 void MeshData::Finish() {
     static std::atomic<uint64_t> nextSerial{1};
     bounds = Box{};
+    onlyTriangles = true;
     for (const MeshPart& part : parts) {
         for (const QVector3D& p : part.positions) {
             bounds.Add(p);
         }
+        onlyTriangles = onlyTriangles && part.primitive == Primitive::Triangles;
     }
     serial = nextSerial++;
 }

@@ -47,8 +47,10 @@ struct MeshData {
     Box bounds;
     // Unique across the process each time geometry is (re)generated; GPU copies are keyed by it.
     uint64_t serial = 0;
+    // No part is made of lines (set by Finish).
+    bool onlyTriangles = true;
 
-    // Recomputes bounds and draws a new serial.
+    // Recomputes bounds and onlyTriangles and draws a new serial.
     void Finish();
     // Triangles of all parts.
     size_t TriangleCount() const;

@@ -300,13 +300,16 @@ const MeshData& Node::Mesh() const {
 
 const MeshData& Node::MeshForPixels(float pixelsPerUnit) const {
     const MeshData& full = Mesh();
-    std::vector<RoundEdge> edges;
+    // Asked for every drawn node in every frame: no allocation unless a new
+    // version is built.
+    thread_local std::vector<RoundEdge> edges;
+    thread_local std::vector<int> divisions;
+    edges.clear();
     RoundEdges(edges);
     if (edges.empty() || !(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) {
         return full;
     }
-    std::vector<int> divisions;
-    divisions.reserve(edges.size());
+    divisions.clear();
     bool fewer = false;
     for (const RoundEdge& edge : edges) {
         divisions.push_back(
@@ -318,14 +321,16 @@ const MeshData& Node::MeshForPixels(float pixelsPerUnit) const {
     }
     for (auto it = coarse_.begin(); it != coarse_.end(); ++it) {
         if (it->first == divisions) {
-            coarse_.splice(coarse_.begin(), coarse_, it);
+            if (it != coarse_.begin()) {
+                coarse_.splice(coarse_.begin(), coarse_, it);
+            }
             return coarse_.front().second;
         }
     }
     MeshData mesh;
     BuildMeshDivided(mesh, divisions);
     mesh.Finish();
-    coarse_.emplace_front(std::move(divisions), std::move(mesh));
+    coarse_.emplace_front(divisions, std::move(mesh));
     // A zoom passes through few versions; two cover going back and forth.
     while (coarse_.size() > 2) {
         coarse_.pop_back();

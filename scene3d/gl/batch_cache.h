@@ -3,9 +3,9 @@
 #include <QMatrix4x4>
 #include <QOpenGLFunctions>
 
+#include <array>
 #include <cstdint>
 #include <map>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,8 +39,10 @@ struct Batch {
 // are drawn one by one until it stands still for a frame.
 class BatchCache {
 public:
-    // The parent node the members hang from, and the bytes of their look.
-    using Key = std::pair<const void*, std::string>;
+    // How the members look, as plain words (program, colours, texture, culling).
+    using LookKey = std::array<uint32_t, 40>;
+    // The parent node the members hang from, and their look.
+    using Key = std::pair<const void*, LookKey>;
 
     BatchCache() = default;
     BatchCache(const BatchCache&) = delete;

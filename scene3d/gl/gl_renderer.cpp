@@ -3,11 +3,11 @@
 #include <QOpenGLContext>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
-#include <string>
 #include <vector>
 
 #include "scene3d/draw_list.h"
@@ -54,12 +54,6 @@ bool OutsideView(const Box& box, const QMatrix4x4& clip) {
         }
     }
     return false;
-}
-
-// Lines may be drawn wider than a pixel, so only all-triangle meshes are left out.
-bool OnlyTriangles(const MeshData& mesh) {
-    return std::all_of(mesh.parts.begin(), mesh.parts.end(),
-                       [](const MeshPart& p) { return p.primitive == Primitive::Triangles; });
 }
 
 GLint Filter(TextureFilter filter) {
@@ -177,11 +171,13 @@ struct GlRenderer::Look {
     SurfaceState state;
     bool cull = false;
 
-    // The bytes that tell looks apart, for keying merged pieces.
-    std::string Bytes() const {
-        std::string bytes;
-        auto put = [&bytes](const auto& value) {
-            bytes.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    // What tells looks apart, for keying merged pieces.
+    BatchCache::LookKey Key() const {
+        BatchCache::LookKey key{};
+        size_t at = 0;
+        auto put = [&key, &at](auto value) {
+            static_assert(sizeof(value) == sizeof(uint32_t));
+            std::memcpy(&key[at++], &value, sizeof(value));
         };
         put(variant.Key());
         for (const FaceColors* face : {&state.front, &state.back}) {
@@ -192,8 +188,9 @@ struct GlRenderer::Look {
             put(face->shininess);
         }
         put(state.texture), put(state.minFilter), put(state.magFilter);
-        put(static_cast<int>(state.blending)), put(cull);
-        return bytes;
+        put(static_cast<uint32_t>(state.blending)), put(static_cast<uint32_t>(cull));
+        assert(at == key.size());
+        return key;
     }
 };
 
@@ -325,7 +322,8 @@ void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
     for (const DrawItem& item : list.items) {
         const MeshData& full = item.node->Mesh();
         // Parts off the screen would still cost their vertex work and a draw call.
-        if (OnlyTriangles(full) && OutsideView(full.bounds, viewProjection * item.world)) {
+        // Lines may be drawn wider than a pixel, so only all-triangle meshes are left out.
+        if (full.onlyTriangles && OutsideView(full.bounds, viewProjection * item.world)) {
             continue;
         }
         const MeshData& mesh = item.node->MeshForPixels(pixelsPerUnit(item, full.bounds));
@@ -345,7 +343,7 @@ void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
                 opaque.push_back(unitOf(item, mesh, p, std::move(look), depth));
                 continue;
             }
-            Group& group = groups[{item.node->Parent(), look.Bytes()}];
+            Group& group = groups[{item.node->Parent(), look.Key()}];
             group.members.push_back({&part, mesh.serial, p, item.world});
             group.pieces.push_back({&item, &mesh, p, depth});
             group.look = std::move(look);
