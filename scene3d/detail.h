@@ -22,9 +22,9 @@ struct RoundEdge {
 };
 
 // The fewest segments for `edge` when its radius spans `radiusPixels`
-// pixels: the full count halved as often as the gap between a segment and
-// the arc stays within `tolerancePixels` (so a zoom passes through few
-// distinct versions). The full count when no halving is allowed.
+// pixels: the smallest count of a fixed ladder (so a zoom passes through few
+// distinct versions) whose segments stay within `tolerancePixels` of the
+// arc, or the full count when no smaller one does.
 int CoarsestDivisions(const RoundEdge& edge, float radiusPixels, float tolerancePixels);
 
 }  // namespace tesmo::scene3d

@@ -10,7 +10,7 @@
 namespace tesmo::scene3d {
 namespace {
 
-TEST(OutlineDetail, HalvesSegmentsOnlyWhileTheOutlineStaysWithinTolerance) {
+TEST(OutlineDetail, FewerSegmentsOnlyWhileTheOutlineStaysWithinTolerance) {
     struct Case {
         const char* name;
         RoundEdge edge;
@@ -20,10 +20,11 @@ TEST(OutlineDetail, HalvesSegmentsOnlyWhileTheOutlineStaysWithinTolerance) {
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<Case> cases = {
         {"large circle keeps its segments", {1, 16, 3}, 1000, 16},
-        {"8 segments would leave 0.84 px at 11 px", {1, 16, 3}, 11, 16},
-        {"8 segments leave 0.42 px at 5.5 px", {1, 16, 3}, 5.5f, 8},
-        {"never fewer than the least", {1, 16, 3}, 1, 4},
-        {"odd counts halve upwards", {1, 15, 3}, 3.3f, 8},
+        {"12 segments leave 0.38 px at 11 px, 10 would leave 0.54", {1, 16, 3}, 11, 12},
+        {"8 segments leave 0.42 px at 5.5 px, 6 would leave 0.74", {1, 16, 3}, 5.5f, 8},
+        {"never fewer than the least", {1, 16, 3}, 0.5f, 3},
+        {"counts between the ladder's steps", {1, 15, 3}, 3.3f, 6},
+        {"a count below the ladder's next step stays", {1, 11, 3}, 11, 11},
         {"half-circle arc of stacks", {1, 4, 1, 180}, 5.5f, 4},
         {"tiny half-circle arc", {1, 4, 1, 180}, 1, 2},
         {"already at the least", {1, 3, 3}, 0.1f, 3},
