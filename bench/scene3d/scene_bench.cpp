@@ -1,7 +1,8 @@
 // Costs of the scene layer on a busy area-like scene (20 objects of 60 parts):
 // one pick, with and without the bounding-box test; one 800 x 600 frame
-// rendered offscreen, against only clearing the framebuffer; and the frames
-// an unchanged viewer paints while its event loop runs for 10 s.
+// rendered offscreen, against the same frame drawn part by part and against
+// only clearing the framebuffer; and the frames an unchanged viewer paints
+// while its event loop runs for 10 s.
 // Run under a display: xvfb-run -a, LIBGL_ALWAYS_SOFTWARE=1 for the software renderer.
 
 #include <benchmark/benchmark.h>
@@ -140,7 +141,7 @@ OffscreenRenderer& Renderer() {
     return *offscreen;
 }
 
-void BM_RenderFrame800x600(benchmark::State& state) {
+void RenderFrames(benchmark::State& state, bool merging) {
     BusyScene& busy = Busy();
     ViewSettings settings;
     settings.background = Color::FromBgr(15502112);
@@ -148,14 +149,24 @@ void BM_RenderFrame800x600(benchmark::State& state) {
         state.SkipWithError(Renderer().Error().toStdString().c_str());
         return;
     }
-    Renderer().RenderFrame(busy.scene.Root(), *busy.camera, kView,
-                           settings);  // uploads happen here, once
+    Renderer().SetMerging(merging);
+    // Uploads (and merged batches) are made here, once.
+    Renderer().RenderFrame(busy.scene.Root(), *busy.camera, kView, settings);
     for (auto _ : state) {
         Renderer().RenderFrame(busy.scene.Root(), *busy.camera, kView, settings);
     }
     state.counters["triangles"] = busy.Triangles();
     state.counters["drawn_triangles"] = static_cast<double>(Renderer().LastTriangles());
     state.counters["draw_calls"] = Renderer().LastDrawCalls();
+    Renderer().SetMerging(true);
+}
+
+void BM_RenderFrame800x600(benchmark::State& state) {
+    RenderFrames(state, true);
+}
+// The same frame with one draw call per part (what merging alike siblings saves).
+void BM_RenderFrame800x600PartByPart(benchmark::State& state) {
+    RenderFrames(state, false);
 }
 
 void BM_ClearFrame800x600(benchmark::State& state) {
@@ -169,6 +180,7 @@ void BM_ClearFrame800x600(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderFrame800x600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame800x600PartByPart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearFrame800x600)->Unit(benchmark::kMillisecond);
 
 // Shows the busy scene in a viewer, lets it paint its first frames, then
