@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "scene3d/gl/vertex_layout.h"
+
 namespace tesmo::scene3d {
 
 void BatchCache::Sign(const std::vector<BatchMember>& members, std::vector<Signature>& out) {
@@ -16,13 +18,11 @@ void BatchCache::Sign(const std::vector<BatchMember>& members, std::vector<Signa
 
 void BatchCache::Build(QOpenGLFunctions* gl, const std::vector<BatchMember>& members,
                        const QVector3D& eye, Batch& batch) {
-    size_t vertexCount = 0, indexCount = 0;
+    size_t indexCount = 0;
     for (const BatchMember& m : members) {
-        vertexCount += m.part->positions.size();
         indexCount += m.part->indices.size();
     }
     std::vector<float> vertices;
-    vertices.reserve(vertexCount * 8);
     std::vector<uint32_t> indices;
     indices.reserve(indexCount);
     batch.bounds = Box();
@@ -38,31 +38,15 @@ void BatchCache::Build(QOpenGLFunctions* gl, const std::vector<BatchMember>& mem
     std::stable_sort(order.begin(), order.end(), [&](const BatchMember* a, const BatchMember* b) {
         return distance(a) < distance(b);
     });
-    for (const BatchMember* member : order) {
-        const BatchMember& m = *member;
-        const MeshPart& part = *m.part;
-        const uint32_t first = static_cast<uint32_t>(vertices.size() / 8);
-        // Normals are not normalised here: the per-part path sends them through
-        // the normal matrix unnormalised too, so both interpolate alike.
-        const QMatrix3x3 normalMatrix = m.world.normalMatrix();
-        for (size_t i = 0; i < part.positions.size(); ++i) {
-            const QVector3D p = m.world.map(part.positions[i]);
-            const QVector3D n = i < part.normals.size() ? part.normals[i] : QVector3D(0, 0, 1);
-            const QVector2D t = i < part.texCoords.size() ? part.texCoords[i] : QVector2D(0, 0);
-            const float nx = normalMatrix(0, 0) * n.x() + normalMatrix(0, 1) * n.y() +
-                             normalMatrix(0, 2) * n.z();
-            const float ny = normalMatrix(1, 0) * n.x() + normalMatrix(1, 1) * n.y() +
-                             normalMatrix(1, 2) * n.z();
-            const float nz = normalMatrix(2, 0) * n.x() + normalMatrix(2, 1) * n.y() +
-                             normalMatrix(2, 2) * n.z();
-            vertices.insert(vertices.end(), {p.x(), p.y(), p.z(), nx, ny, nz, t.x(), t.y()});
-            batch.bounds.Add(p);
-        }
+    for (const BatchMember* m : order) {
+        const uint32_t first = static_cast<uint32_t>(vertices.size() / kVertexFloats);
+        AppendVertices(*m->part, &m->world, vertices, &batch.bounds);
         // A mirroring transform turns the winding around; turn it back so one
         // front-face rule holds for the whole batch.
-        const bool mirrored = m.world.determinant() < 0;
-        for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
-            const uint32_t a = part.indices[i], b = part.indices[i + 1], c = part.indices[i + 2];
+        const bool mirrored = m->world.determinant() < 0;
+        const std::vector<uint32_t>& from = m->part->indices;
+        for (size_t i = 0; i + 2 < from.size(); i += 3) {
+            const uint32_t a = from[i], b = from[i + 1], c = from[i + 2];
             if (mirrored) {
                 indices.insert(indices.end(), {first + a, first + c, first + b});
             } else {
@@ -70,19 +54,7 @@ void BatchCache::Build(QOpenGLFunctions* gl, const std::vector<BatchMember>& mem
             }
         }
     }
-    if (batch.vertices == 0) {
-        gl->glGenBuffers(1, &batch.vertices);
-        gl->glGenBuffers(1, &batch.indices);
-    }
-    gl->glBindBuffer(GL_ARRAY_BUFFER, batch.vertices);
-    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
-                     vertices.data(), GL_STATIC_DRAW);
-    // Each batch keeps its own index buffer starting at offset 0: drawing a
-    // range out of one shared index buffer made every draw call scan it.
-    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.indices);
-    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                     GL_STATIC_DRAW);
+    UploadBuffers(gl, vertices, indices, batch.vertices, batch.indices);
     batch.indexCount = static_cast<GLsizei>(indices.size());
 }
 
@@ -94,7 +66,7 @@ const Batch* BatchCache::Get(QOpenGLFunctions* gl, const Key& key,
     Entry& entry = it->second;
     entry.lastFrame = frame;
     if (!inserted && scratch_ == entry.built) {
-        entry.seen = entry.built;
+        entry.seen.clear();  // nothing pending
         return &entry.batch;
     }
     if (!inserted && scratch_ != entry.seen) {
@@ -103,8 +75,8 @@ const Batch* BatchCache::Get(QOpenGLFunctions* gl, const Key& key,
         return nullptr;
     }
     Build(gl, members, eye, entry.batch);
-    entry.built = scratch_;
-    entry.seen = scratch_;
+    std::swap(entry.built, scratch_);
+    entry.seen.clear();
     return &entry.batch;
 }
 

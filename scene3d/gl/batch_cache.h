@@ -72,7 +72,7 @@ private:
     struct Entry {
         Batch batch;
         std::vector<Signature> built;  // the members the buffers hold
-        std::vector<Signature> seen;   // the members asked for last time
+        std::vector<Signature> seen;   // changed members asked for last time; empty when none
         uint64_t lastFrame = 0;
     };
     static void Sign(const std::vector<BatchMember>& members, std::vector<Signature>& out);

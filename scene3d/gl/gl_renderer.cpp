@@ -13,6 +13,7 @@
 #include "scene3d/draw_list.h"
 #include "scene3d/gl/gl_resources.h"
 #include "scene3d/gl/software_heap.h"
+#include "scene3d/gl/vertex_layout.h"
 #include "scene3d/helpers.h"
 
 namespace tesmo::scene3d {
@@ -345,8 +346,10 @@ void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
             }
             Group& group = groups[{item.node->Parent(), look.Key()}];
             group.members.push_back({&part, mesh.serial, p, item.world});
+            if (group.pieces.empty()) {
+                group.look = std::move(look);
+            }
             group.pieces.push_back({&item, &mesh, p, depth});
-            group.look = std::move(look);
         }
     }
     for (auto& [key, group] : groups) {
@@ -465,12 +468,7 @@ void GlRenderer::DrawUnits(const std::vector<Unit>& units, const Frame& frame) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
         stats_.drawCalls += 1;
         stats_.triangles += unit.mode == GL_TRIANGLES ? count / 3 : 0;
-        const int stride = 8 * sizeof(float);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(3 * sizeof(float)));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(6 * sizeof(float)));
+        PointAttributes(this);
         glDrawElements(unit.mode, count, GL_UNSIGNED_INT, nullptr);
     }
     glDisableVertexAttribArray(0);

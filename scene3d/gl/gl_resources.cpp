@@ -1,5 +1,7 @@
 #include "scene3d/gl/gl_resources.h"
 
+#include "scene3d/gl/vertex_layout.h"
+
 #include <QOpenGLContext>
 
 #include <map>
@@ -236,25 +238,10 @@ const GlResources::MeshBuffers& GlResources::Buffers(const MeshData& mesh, size_
     if (entry.buffers.vertices != 0) {
         return entry.buffers;
     }
-    QOpenGLFunctions* gl = Gl();
     const MeshPart& part = mesh.parts[partIndex];
-    std::vector<float> data;
-    data.reserve(part.positions.size() * 8);
-    for (size_t i = 0; i < part.positions.size(); ++i) {
-        const QVector3D n = i < part.normals.size() ? part.normals[i] : QVector3D(0, 0, 1);
-        const QVector2D t = i < part.texCoords.size() ? part.texCoords[i] : QVector2D(0, 0);
-        data.insert(data.end(), {part.positions[i].x(), part.positions[i].y(),
-                                 part.positions[i].z(), n.x(), n.y(), n.z(), t.x(), t.y()});
-    }
-    gl->glGenBuffers(1, &entry.buffers.vertices);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, entry.buffers.vertices);
-    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
-                     data.data(), GL_STATIC_DRAW);
-    gl->glGenBuffers(1, &entry.buffers.indices);
-    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.buffers.indices);
-    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(part.indices.size() * sizeof(uint32_t)),
-                     part.indices.data(), GL_STATIC_DRAW);
+    std::vector<float> vertices;
+    AppendVertices(part, nullptr, vertices);
+    UploadBuffers(Gl(), vertices, part.indices, entry.buffers.vertices, entry.buffers.indices);
     entry.buffers.indexCount = static_cast<GLsizei>(part.indices.size());
     return entry.buffers;
 }
