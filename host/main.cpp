@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
+#include "host/context/host_context.h"
+#include "host/registry/platform_registry.h"
 #include "host/scene/catalogue/catalogue.h"
-#include "host/scene/text/text_helpers.h"
 #include "host/start/install_record.h"
-#include "host/start/platform_registry.h"
 #include "host/start/program_dir.h"
 #include "host/start/settings_file.h"
 #include "platform/endpoint.h"
@@ -72,15 +72,15 @@ int main(int argc, char** argv) {
 
     const std::string& programDir = ProgramDir();
     CheckInstall(registry, programDir);
-    ReseedRandomFromClock();
+    HostContext host;
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size()
                                                           : QSize(1024, 768);
-    ReadStartSettings(HostSettings(), programDir, screen.width(), screen.height());
-    ReadCatalogue(registry, HostCatalogue());
+    ReadStartSettings(host.settings, programDir, screen.width(), screen.height());
+    ReadCatalogue(registry, host.catalogue);
 
     std::printf(
         "tesmo: settings and %d catalogue entries read; the area window is not part of "
         "this build yet.\n",
-        HostCatalogue().CatalogueCount());
+        host.catalogue.CatalogueCount());
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/context/host_context.h"
 #include "host/scene/model/model_grammar.h"
 #include "host/scene/model/model_loader.h"
 #include "scene3d/helpers.h"
@@ -40,11 +41,12 @@ struct LoadScene {
     LoadScene() {
         top = scene.Root().Create<tesmo::scene3d::DummyCube>("DummyCube1");
         object.Root = top->Create<tesmo::scene3d::DummyCube>("");
-        context = tesmo::HostModelLoadContext(&object, top);
+        context = tesmo::HostModelLoadContext(host, &object, top);
     }
+    tesmo::HostContext host;
     tesmo::scene3d::Scene scene;
     tesmo::scene3d::DummyCube* top = nullptr;
-    tesmo::TPredmetType object;
+    tesmo::ObjectRecord object;
     tesmo::ModelLoadContext context;
 };
 

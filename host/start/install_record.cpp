@@ -7,7 +7,7 @@
 namespace tesmo {
 
 bool InstallPathMissing(RegistryStore& store) {
-    std::unique_ptr<RegistryKey> key = store.OpenKey(kRegistryKeyPath, false);
+    std::unique_ptr<RegistryKeyView> key = store.OpenKey(kRegistryKeyPath, false);
     if (!key) {
         return true;
     }
@@ -16,7 +16,7 @@ bool InstallPathMissing(RegistryStore& store) {
 }
 
 bool RecordInstallPath(RegistryStore& store, const std::string& programDir) {
-    std::unique_ptr<RegistryKey> key = store.OpenKey(kRegistryKeyPath, true);
+    std::unique_ptr<RegistryKeyView> key = store.OpenKey(kRegistryKeyPath, true);
     return key && key->WriteString(kInstallPathValue, programDir);
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/start/registry_key.h"
+#include "host/registry/registry_view.h"
 
 namespace tesmo {
 

@@ -2,11 +2,6 @@
 
 namespace tesmo {
 
-Settings& HostSettings() {
-    static Settings settings;
-    return settings;
-}
-
 void SetStartDefaults(Settings& settings, const std::string& programDir) {
     settings.AddFileDir = programDir;
     settings.PicturesDir = programDir;

@@ -1,5 +1,5 @@
 #pragma once
-// The host's user settings: one copy, read from "Tesmo.ini" at start, changed
+// The host's user settings, read from "Tesmo.ini" at start, changed
 // by the dialogs and menus while the host runs, written back at close.
 
 #include <array>
@@ -65,9 +65,6 @@ struct Settings {
     // Demo mode shows part hints.
     bool DemoHints = true;
 };
-
-// The host's one copy.
-Settings& HostSettings();
 
 // The folder values the start sets before reading the file: the program folder
 // for added files, pictures and models, its "Disks/" for disks, and all bars shown.

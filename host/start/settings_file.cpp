@@ -7,8 +7,10 @@
 #include <iterator>
 #include <optional>
 
-#include "host/scene/text/text_helpers.h"
 #include "platform/message_box.h"
+#include "shared/text/number_reading.h"
+#include "shared/text/text_helpers.h"
+#include "shared/text/text_lines.h"
 
 namespace tesmo {
 
@@ -194,18 +196,8 @@ SettingsReadResult ReadSettings(Settings& settings, const std::string& path, int
     if (in.bad()) {
         return SettingsReadResult::Unreadable;
     }
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string::npos) {
-            end = content.size();
-        }
-        std::string_view line(content.data() + start, end - start);
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
+    for (const std::string& line : SplitLines(content, LoneCarriageReturn::StaysInLine)) {
         ApplySettingsLine(settings, line);
-        start = end + 1;
     }
     return SettingsReadResult::Read;
 }

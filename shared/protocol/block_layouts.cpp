@@ -1,6 +1,6 @@
 #include "shared/protocol/block_layouts.h"
 
-#include "host/scene/text/text_helpers.h"
+#include "shared/text/number_reading.h"
 
 namespace tesmo::protocol {
 

@@ -1,5 +1,7 @@
 #include "shared/protocol/copy_data.h"
 
+#include "shared/text/text_lines.h"
+
 namespace tesmo::protocol {
 
 std::string BuildCopyDataText(std::span<const std::string> lines) {
@@ -17,21 +19,7 @@ std::string_view ReadCopyDataText(std::string_view bytes) {
 }
 
 std::vector<std::string> SplitCopyDataLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
-            ++start;
-        }
-    }
-    return lines;
+    return SplitLines(text, LoneCarriageReturn::EndsLine);
 }
 
 }  // namespace tesmo::protocol

@@ -1,8 +1,7 @@
 #include "shared/protocol/instance_id.h"
 
 #include <algorithm>
-
-#include "host/scene/text/text_helpers.h"
+#include <random>
 
 namespace tesmo::protocol {
 
@@ -14,7 +13,7 @@ bool IsIdCharacter(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
 }
 
-std::string RandomInstanceId(std::mt19937& random) {
+std::string RandomInstanceId(RandomSource& random) {
     std::uniform_int_distribution<std::size_t> pick(0, kInstanceIdAlphabet.size() - 1);
     std::string id;
     for (std::size_t i = 0; i < kRandomInstanceIdLength; ++i) {
@@ -25,7 +24,7 @@ std::string RandomInstanceId(std::mt19937& random) {
 
 }  // namespace
 
-Registration SplitInstanceId(std::string_view commandLine, std::mt19937& random) {
+Registration SplitInstanceId(std::string_view commandLine, RandomSource& random) {
     Registration result;
     result.commandLine = std::string(commandLine);
     const std::size_t marker = result.commandLine.find(kIdMarker);
@@ -43,11 +42,6 @@ Registration SplitInstanceId(std::string_view commandLine, std::mt19937& random)
     }
     std::replace(result.commandLine.begin(), result.commandLine.end(), '?', ' ');
     return result;
-}
-
-Registration SplitInstanceId(std::string_view commandLine) {
-    ReseedRandomFromClock();
-    return SplitInstanceId(commandLine, RandomEngine());
 }
 
 }  // namespace tesmo::protocol

@@ -2,9 +2,10 @@
 // The registration rule that gives a thing its instance id: an id named on the
 // runner's command line after "/#", or a fresh random one.
 
-#include <random>
 #include <string>
 #include <string_view>
+
+#include "shared/text/random_text.h"
 
 namespace tesmo::protocol {
 
@@ -27,9 +28,6 @@ struct Registration {
 // the command line. An empty id (no "/#", or nothing valid after it) becomes
 // kRandomInstanceIdLength characters drawn from kInstanceIdAlphabet with random.
 // Every "?" left in the command line becomes a blank.
-Registration SplitInstanceId(std::string_view commandLine, std::mt19937& random);
-
-// As above with the shared random engine, reseeded from the clock first.
-Registration SplitInstanceId(std::string_view commandLine);
+Registration SplitInstanceId(std::string_view commandLine, RandomSource& random);
 
 }  // namespace tesmo::protocol

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/scene/text/text_helpers.h"
+#include "shared/text/text_helpers.h"
 
 namespace tesmo::protocol {
 

@@ -1,6 +1,6 @@
 #include "shared/protocol/settings_page.h"
 
-#include "host/scene/text/text_helpers.h"
+#include "shared/text/text_helpers.h"
 
 namespace tesmo::protocol {
 

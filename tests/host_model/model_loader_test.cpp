@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "host/scene/text/text_helpers.h"
 #include "scene3d/flat_shapes.h"
 #include "scene3d/free_form.h"
 #include "scene3d/helpers.h"
 #include "scene3d/shapes.h"
+#include "shared/text/random_text.h"
 #include "tests/host_model/model_test_scene.h"
 
 namespace tesmo {
@@ -35,11 +35,11 @@ protected:
 
 TEST_F(ModelLoaderTest, NamesAPartWithTheLoadSuffix) {
     // The host's own random source, not a scripted one.
-    t.context.randomSyllables = RandomSyllables;
+    t.context.randomSyllables = [this](int count) { return RandomSyllables(t.host.random, count); };
     const ModelLoadResult result = t.LoadFile("door.gkv");
     ASSERT_TRUE(result.Ok()) << result.error;
     ASSERT_EQ(t.object->PartCount, 1);
-    const obtip& door = t.Part(1);
+    const PartRecord& door = t.Part(1);
     // door, "_", then consonant, vowel, consonant.
     const std::string consonants = "BCDFGHJKLMNPQRSTVWXYZ";
     ASSERT_EQ(door.SceneName.size(), 8U) << door.SceneName;

@@ -23,9 +23,14 @@ std::filesystem::path FixtureDir() {
 }
 
 ModelTestScene::ModelTestScene() {
-    ResetTables();
-    InstallSceneRemovalHooks();
+    InstallSceneRemovalHooks(host.objects);
     dummyCube1 = scene.Root().Create<scene3d::DummyCube>("DummyCube1");
+    host.areaScenes = [this](int areaIndex) -> scene3d::Node* {
+        return areaIndex == 1 ? dummyCube1 : nullptr;
+    };
+    host.objects.AreaCount = 1;
+    host.objects.CurrentArea = 1;
+    host.objects.LoadArea = 1;
     object = &AddTableObject();
     context.target = object;
     context.sceneTop = dummyCube1;
@@ -37,11 +42,11 @@ ModelTestScene::ModelTestScene() {
 
 ModelTestScene::~ModelTestScene() {
     // The table's records point into this scene; drop them before it goes.
-    ResetTables();
+    host.objects.Clear();
 }
 
-TPredmetType& ModelTestScene::AddTableObject() {
-    TPredmetType* added = AddObject();
+ObjectRecord& ModelTestScene::AddTableObject() {
+    ObjectRecord* added = host.objects.AddObject();
     added->Root = dummyCube1->Create<scene3d::DummyCube>("");
     return *added;
 }

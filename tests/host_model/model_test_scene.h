@@ -1,6 +1,6 @@
 #pragma once
-// A small area scene for model tests: a scene with its DummyCube1, one object
-// in the table with a Root below it, and a load context whose random draws
+// A small area scene for model tests: a scene with its DummyCube1, a host whose
+// table holds one object with a Root below it, and a load context whose random draws
 // the test scripts.
 
 #include <deque>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/context/host_context.h"
 #include "host/scene/model/model_loader.h"
 #include "host/scene/table/object_table.h"
 #include "scene3d/helpers.h"
@@ -24,17 +25,19 @@ public:
     ~ModelTestScene();
 
     // Adds another object to the table, with its Root below DummyCube1.
-    TPredmetType& AddTableObject();
+    ObjectRecord& AddTableObject();
 
     ModelLoadResult Load(const std::vector<std::string>& lines);
     ModelLoadResult LoadFile(const std::string& fileName);
 
-    obtip& Part(int n) { return *object->Parts[n]; }
+    PartRecord& Part(int n) { return *object->Parts[n]; }
     scene3d::Node& PartNode(int n) { return *object->Parts[n]->SceneObject; }
 
     scene3d::Scene scene;
+    // The host whose table holds the objects; its area 1 is this scene.
+    HostContext host;
     scene3d::DummyCube* dummyCube1 = nullptr;
-    TPredmetType* object = nullptr;
+    ObjectRecord* object = nullptr;
     ModelLoadContext context;
     // Suffix letters handed out in turn; "BAK" once they run out.
     std::deque<std::string> suffixes;

@@ -29,7 +29,8 @@ protected:
         box = t.Part(1).SceneObject;
         lid = t.Part(2).SceneObject;
         t.scene.Root().Create<scene3d::Cube>("elsewhere");
-        InstallSceneRemovalHooks({[this] { return picked; }, [this] { picked = nullptr; }});
+        InstallSceneRemovalHooks(t.host.objects,
+                                 {[this] { return picked; }, [this] { picked = nullptr; }});
     }
 
     ModelTestScene t;
@@ -40,7 +41,7 @@ protected:
 
 TEST_F(ScenePartsTest, RemovingAHungPartKeepsItsSceneObjectWithItsParent) {
     picked = lid;
-    RemovePart(*t.object, 2);
+    t.host.objects.RemovePart(*t.object, 2);
     EXPECT_EQ(t.object->PartCount, 1);
     ASSERT_EQ(box->ChildCount(), 1);
     EXPECT_EQ(box->Child(0), lid);
@@ -49,30 +50,30 @@ TEST_F(ScenePartsTest, RemovingAHungPartKeepsItsSceneObjectWithItsParent) {
 
 TEST_F(ScenePartsTest, RemovingAParentFreesItsSubtreeAndForgetsWhatWasInIt) {
     picked = lid;
-    RemovePart(*t.object, 1);
+    t.host.objects.RemovePart(*t.object, 1);
     EXPECT_EQ(t.object->Root->ChildCount(), 0);
     EXPECT_EQ(picked, nullptr);
     ASSERT_EQ(t.object->PartCount, 1);
     // The lid went with the box; its record no longer points at it.
     EXPECT_EQ(t.Part(1).SceneName, "lid_BAK");
     EXPECT_EQ(t.Part(1).SceneObject, nullptr);
-    RemovePart(*t.object, 1);
+    t.host.objects.RemovePart(*t.object, 1);
     EXPECT_EQ(t.object->PartCount, 0);
 }
 
 TEST_F(ScenePartsTest, RemovingTheObjectFreesItsRoot) {
     picked = box;
     ASSERT_EQ(t.dummyCube1->ChildCount(), 1);
-    RemoveObject(1);
-    EXPECT_EQ(Tables().ObjectCount, 0);
+    t.host.objects.RemoveObject(1);
+    EXPECT_EQ(t.host.objects.ObjectCount(), 0);
     EXPECT_EQ(t.dummyCube1->ChildCount(), 0);
     EXPECT_EQ(picked, nullptr);
     EXPECT_EQ(t.scene.Root().ChildCount(), 2);
 }
 
 TEST_F(ScenePartsTest, PartLookupFindsObjectAndPartNumbers) {
-    TPredmetType& second = t.AddTableObject();
-    obtip* extra = AddPart(second);
+    ObjectRecord& second = t.AddTableObject();
+    PartRecord* extra = AddPart(second);
     extra->SceneObject = second.Root->Create<scene3d::Cube>("knob");
     struct Case {
         const char* name;
@@ -88,7 +89,7 @@ TEST_F(ScenePartsTest, PartLookupFindsObjectAndPartNumbers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PartNumbers got = FindPartOfSceneObject(c.node);
+        const PartNumbers got = FindPartOfSceneObject(t.host.objects, c.node);
         EXPECT_EQ(got.object, c.object);
         EXPECT_EQ(got.part, c.part);
     }
@@ -127,7 +128,17 @@ TEST_F(ScenePartsTest, UniqueSceneNameDrawsUntilTheNameIsFree) {
 }
 
 TEST_F(ScenePartsTest, UniqueSceneNameGivesUpOnAStuckSource) {
-    EXPECT_THROW(UniqueSceneName("lid_BAK", 0, *t.dummyCube1), scene3d::SceneError);
+    // No letters to draw: the host's form keeps finding the taken name in its
+    // load area's scene.
+    EXPECT_THROW(UniqueSceneName(t.host, "lid_BAK", 0), scene3d::SceneError);
+}
+
+TEST_F(ScenePartsTest, UniqueSceneNameOfTheHostLooksInItsLoadArea) {
+    const std::string name = UniqueSceneName(t.host, "lid_", 3);
+    EXPECT_EQ(name.size(), 7U);
+    EXPECT_NE(name, "lid_BAK");
+    t.host.objects.LoadArea = 2;  // no scene: any letters do
+    EXPECT_EQ(UniqueSceneName(t.host, "lid_BAK", 0), "lid_BAK");
 }
 
 // Every fixture file is named by a test of this folder or by a fixture a test

@@ -17,92 +17,91 @@ struct Notice {
     bool operator==(const Notice&) const = default;
 };
 
-class ObjectTable : public ::testing::Test {
+class ObjectTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetTables();
-        Hooks().sendNotice = [this](std::int32_t window, std::int32_t code, std::int32_t lParam) {
+        table.Hooks().sendNotice = [this](std::int32_t window, std::int32_t code,
+                                          std::int32_t lParam) {
             notices.push_back({window, code, lParam});
         };
     }
-    void TearDown() override { ResetTables(); }
-
     // Adds objects whose thing windows are 101, 102, ... and whose area is area.
     void AddObjects(int count, int area = 1) {
         for (int i = 0; i < count; ++i) {
-            TPredmetType* o = AddObject();
+            ObjectRecord* o = table.AddObject();
             ASSERT_NE(o, nullptr);
-            o->ThingWindow = 100 + Tables().ObjectCount;
+            o->ThingWindow = 100 + table.ObjectCount();
             o->AreaIndex = area;
         }
     }
 
     std::vector<std::int32_t> Windows() const {
         std::vector<std::int32_t> w;
-        for (int n = 1; n <= Tables().ObjectCount; ++n) {
-            w.push_back(ObjectAt(n)->ThingWindow);
+        for (int n = 1; n <= table.ObjectCount(); ++n) {
+            w.push_back(table.ObjectAt(n)->ThingWindow);
         }
         return w;
     }
 
+    ObjectTable table;
     std::vector<Notice> notices;
 };
 
-TEST_F(ObjectTable, RemovingSecondOfFourRenumbersAndTellsInOrder) {
+TEST_F(ObjectTableTest, RemovingSecondOfFourRenumbersAndTellsInOrder) {
     AddObjects(4);
-    Tables().LoadTarget = ObjectAt(4);
-    RemoveObject(2);
-    EXPECT_EQ(Tables().ObjectCount, 3);
+    table.LoadTarget = table.ObjectAt(4);
+    table.RemoveObject(2);
+    EXPECT_EQ(table.ObjectCount(), 3);
     EXPECT_EQ(Windows(), (std::vector<std::int32_t>{101, 103, 104}));
     EXPECT_EQ(notices, (std::vector<Notice>{{102, kNoticeObjectRemoved, 2},
                                             {103, kNoticeObjectAssigned, 2},
                                             {104, kNoticeObjectAssigned, 3}}));
-    EXPECT_EQ(Tables().LoadTarget, ObjectAt(3)) << "the load target moved, it did not go";
-    EXPECT_EQ(ObjectAt(4), nullptr);
+    EXPECT_EQ(table.LoadTarget, table.ObjectAt(3)) << "the load target moved, it did not go";
+    EXPECT_EQ(table.ObjectAt(4), nullptr);
 }
 
-TEST_F(ObjectTable, RemovingLastObjectTellsOnlyItsThing) {
+TEST_F(ObjectTableTest, RemovingLastObjectTellsOnlyItsThing) {
     AddObjects(2);
-    Tables().LoadTarget = ObjectAt(2);
-    RemoveObject(2);
+    table.LoadTarget = table.ObjectAt(2);
+    table.RemoveObject(2);
     EXPECT_EQ(notices, (std::vector<Notice>{{102, kNoticeObjectRemoved, 2}}));
-    EXPECT_EQ(Tables().LoadTarget, nullptr) << "a removed load target must not dangle";
+    EXPECT_EQ(table.LoadTarget, nullptr) << "a removed load target must not dangle";
 }
 
-TEST_F(ObjectTable, RemovingNumbersOutsideTableDoesNothing) {
+TEST_F(ObjectTableTest, RemovingNumbersOutsideTableDoesNothing) {
     AddObjects(2);
     for (int n : {0, -1, 3, 65536}) {
-        RemoveObject(n);
+        table.RemoveObject(n);
     }
-    EXPECT_EQ(Tables().ObjectCount, 2);
+    EXPECT_EQ(table.ObjectCount(), 2);
     EXPECT_TRUE(notices.empty());
 }
 
-TEST_F(ObjectTable, ThingRemovingObjectsWhileToldIsSurvived) {
+TEST_F(ObjectTableTest, ThingRemovingObjectsWhileToldIsSurvived) {
     AddObjects(3);
     // The thing of object 1 reacts to its removal by having object 3 removed too.
-    Hooks().sendNotice = [this](std::int32_t window, std::int32_t code, std::int32_t lParam) {
+    table.Hooks().sendNotice = [this](std::int32_t window, std::int32_t code, std::int32_t lParam) {
         notices.push_back({window, code, lParam});
         if (window == 101 && code == kNoticeObjectRemoved) {
-            RemoveObject(3);
+            table.RemoveObject(3);
         }
     };
-    RemoveObject(1);
+    table.RemoveObject(1);
     EXPECT_EQ(Windows(), (std::vector<std::int32_t>{102}));
     EXPECT_EQ(notices, (std::vector<Notice>{{101, kNoticeObjectRemoved, 1},
                                             {103, kNoticeObjectRemoved, 3},
                                             {102, kNoticeObjectAssigned, 1}}));
 }
 
-TEST_F(ObjectTable, RemoveAreaObjectsTakesOnlyCurrentAreaLastFirstThenWaits) {
+TEST_F(ObjectTableTest, RemoveAreaObjectsTakesOnlyCurrentAreaLastFirstThenWaits) {
     AddObjects(1, 1);
     AddObjects(1, 2);
     AddObjects(1, 1);
     AddObjects(1, 2);
-    Tables().CurrentArea = 2;
+    table.CurrentArea = 2;
     std::vector<int> waits;
-    Hooks().waitServingMessages = [&waits](int ms) { waits.push_back(ms); };
-    RemoveAreaObjects();
+    table.Hooks().waitServingMessages = [&waits](int ms) { waits.push_back(ms); };
+    table.RemoveAreaObjects();
     EXPECT_EQ(Windows(), (std::vector<std::int32_t>{101, 103}));
     EXPECT_EQ(notices, (std::vector<Notice>{{104, kNoticeObjectRemoved, 4},
                                             {102, kNoticeObjectRemoved, 2},
@@ -110,18 +109,18 @@ TEST_F(ObjectTable, RemoveAreaObjectsTakesOnlyCurrentAreaLastFirstThenWaits) {
     EXPECT_EQ(waits, (std::vector<int>{1000}));
 }
 
-TEST_F(ObjectTable, TableHoldsAtMostHundredObjects) {
+TEST_F(ObjectTableTest, TableHoldsAtMostHundredObjects) {
     AddObjects(kMaxObjects);
-    EXPECT_EQ(AddObject(), nullptr);
-    EXPECT_EQ(Tables().ObjectCount, 100);
-    EXPECT_EQ(ObjectAt(100)->ThingWindow, 200);
+    EXPECT_EQ(table.AddObject(), nullptr);
+    EXPECT_EQ(table.ObjectCount(), 100);
+    EXPECT_EQ(table.ObjectAt(100)->ThingWindow, 200);
 }
 
-TEST_F(ObjectTable, ObjectHoldsAtMost301Parts) {
+TEST_F(ObjectTableTest, ObjectHoldsAtMost301Parts) {
     AddObjects(1);
-    TPredmetType& o = *ObjectAt(1);
+    ObjectRecord& o = *table.ObjectAt(1);
     for (int i = 1; i <= kMaxParts; ++i) {
-        obtip* p = AddPart(o);
+        PartRecord* p = AddPart(o);
         ASSERT_NE(p, nullptr);
         p->SceneName = "P" + std::to_string(i);
     }
@@ -131,9 +130,9 @@ TEST_F(ObjectTable, ObjectHoldsAtMost301Parts) {
     EXPECT_EQ(PartAt(o, 302), nullptr);
 }
 
-TEST_F(ObjectTable, PartBySceneNameIsExactAndCaseSensitive) {
+TEST_F(ObjectTableTest, PartBySceneNameIsExactAndCaseSensitive) {
     AddObjects(1);
-    TPredmetType& o = *ObjectAt(1);
+    ObjectRecord& o = *table.ObjectAt(1);
     for (const char* name : {"Door", "Door_BAK", "Lid", "Door_BAK"}) {
         AddPart(o)->SceneName = name;
     }
@@ -148,34 +147,34 @@ TEST_F(ObjectTable, PartBySceneNameIsExactAndCaseSensitive) {
     }
 }
 
-TEST_F(ObjectTable, RemovingPartsFreesScenesAndClosesGaps) {
+TEST_F(ObjectTableTest, RemovingPartsFreesScenesAndClosesGaps) {
     AddObjects(1);
-    TPredmetType& o = *ObjectAt(1);
+    ObjectRecord& o = *table.ObjectAt(1);
     for (const char* name : {"A", "B", "C"}) {
         AddPart(o)->SceneName = name;
     }
     std::vector<std::string> freed;
     bool rootFreed = false;
-    Hooks().freePartScene = [&freed](TPredmetType&, obtip& part) {
+    table.Hooks().freePartScene = [&freed](ObjectRecord&, PartRecord& part) {
         freed.push_back(part.SceneName);
     };
-    Hooks().freeRoot = [&rootFreed](TPredmetType&) { rootFreed = true; };
+    table.Hooks().freeRoot = [&rootFreed](ObjectRecord&) { rootFreed = true; };
 
-    RemovePart(o, 2);
+    table.RemovePart(o, 2);
     EXPECT_EQ(o.PartCount, 2);
     EXPECT_EQ(PartBySceneName(o, "C"), 2);
-    RemovePart(o, 3);  // out of range: nothing
+    table.RemovePart(o, 3);  // out of range: nothing
     EXPECT_EQ(o.PartCount, 2);
 
-    RemoveObject(1);
+    table.RemoveObject(1);
     EXPECT_EQ(freed, (std::vector<std::string>{"B", "C", "A"}));
     EXPECT_TRUE(rootFreed);
-    EXPECT_EQ(Tables().ObjectCount, 0);
+    EXPECT_EQ(table.ObjectCount(), 0);
 }
 
-TEST_F(ObjectTable, NewRecordsAreCleared) {
+TEST_F(ObjectTableTest, NewRecordsAreCleared) {
     AddObjects(1);
-    TPredmetType& o = *ObjectAt(1);
+    ObjectRecord& o = *table.ObjectAt(1);
     ASSERT_NE(o.ExchangeView, nullptr);
     EXPECT_EQ(o.ExchangeView[0], '\0');
     EXPECT_EQ(o.ExchangeSize, 0u);
@@ -185,7 +184,7 @@ TEST_F(ObjectTable, NewRecordsAreCleared) {
     EXPECT_EQ(o.CommandLine, "");
     EXPECT_EQ(o.ExchangeMapping, nullptr);
 
-    obtip* p = AddPart(o);
+    PartRecord* p = AddPart(o);
     p->Movable = 1;
     p->SpinTurn = 5;
     p->Kind = PartKindTorus;

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "host/scene/catalogue/catalogue_entry.h"
-#include "host/scene/text/text_helpers.h"
+#include "shared/text/number_reading.h"
+#include "shared/text/text_helpers.h"
 
 namespace tesmo {
 namespace {
@@ -33,7 +34,8 @@ TEST(EntryTextRobustness, RandomEntriesKeepFieldShapes) {
         const std::vector<char> bytes(text.begin(), text.end());
         const CatalogueEntry e = ParseCatalogueEntry(std::string_view(bytes.data(), bytes.size()));
         ASSERT_TRUE(e.Dir.empty() || e.Dir.back() == '/') << text;
-        for (const std::string* field : {&e.Id, &e.Name, &e.Run, &e.ClPar, &e.Pic, &e.Snd}) {
+        for (const std::string* field :
+             {&e.Id, &e.Name, &e.Run, &e.Parameters, &e.Picture, &e.Sound}) {
             ASSERT_LE(field->size(), text.size()) << text;
             ASSERT_EQ(field->find('|'), std::string::npos) << text;
         }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/start/registry_key.h"
+#include "host/registry/registry_view.h"
 
 namespace tesmo::testing {
 
@@ -38,7 +38,7 @@ public:
         key.values.push_back({name, std::move(text)});
     }
 
-    std::unique_ptr<RegistryKey> OpenKey(const std::string& path, bool create) override {
+    std::unique_ptr<RegistryKeyView> OpenKey(const std::string& path, bool create) override {
         if (create) {
             ++opensWithCreate;
         }
@@ -49,7 +49,7 @@ public:
     }
 
 private:
-    class OpenFakeKey : public RegistryKey {
+    class OpenFakeKey : public RegistryKeyView {
     public:
         OpenFakeKey(FakeRegistry& owner, std::string path) : owner_(owner), path_(std::move(path)) {
             owner_.keys[path_];

@@ -82,7 +82,7 @@ TEST_P(InstallCheck, SetsFlagsAndRecord) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "code.dat"));
 
     registry.refuseOpen = false;
-    std::unique_ptr<RegistryKey> key = registry.OpenKey(kRegistryKeyPath, false);
+    std::unique_ptr<RegistryKeyView> key = registry.OpenKey(kRegistryKeyPath, false);
     ASSERT_TRUE(key);
     const std::optional<std::string> path = key->ReadString("%PATH%");
     ASSERT_TRUE(path);

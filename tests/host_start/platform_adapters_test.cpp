@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/registry/platform_registry.h"
 #include "host/scene/catalogue/catalogue_start.h"
 #include "host/start/install_record.h"
-#include "host/start/platform_registry.h"
 #include "host/start/settings_file.h"
 #include "platform/command_line.h"
 #include "platform/message_box.h"

@@ -69,10 +69,5 @@ TEST(InstanceId, RandomIdsComeFromTheGivenGenerator) {
     EXPECT_NE(a, SplitInstanceId("x", first).instanceId) << "the generator moves on";
 }
 
-TEST(InstanceId, SharedEngineOverloadGivesTheSameForm) {
-    EXPECT_TRUE(IsRandomId(SplitInstanceId("tesob calcT1.gkv").instanceId));
-    EXPECT_EQ(SplitInstanceId("tesob /#K2 x").instanceId, "K2");
-}
-
 }  // namespace
 }  // namespace tesmo::protocol

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/context/host_context.h"
 #include "host/scene/model/model_loader.h"
 #include "scene3d/camera.h"
 #include "scene3d/gl/offscreen_renderer.h"
@@ -88,7 +89,7 @@ struct AreaScene {
     tesmo::scene3d::Scene scene;
     tesmo::scene3d::DummyCube* dummyCube1 = nullptr;
     tesmo::scene3d::Camera* camera = nullptr;
-    tesmo::TPredmetType object;
+    tesmo::ObjectRecord object;
 };
 
 }  // namespace
@@ -120,7 +121,9 @@ int main(int argc, char** argv) {
     QDir::setCurrent(model.absolutePath());
 
     AreaScene area(options);
-    tesmo::ModelLoadContext context = tesmo::HostModelLoadContext(&area.object, area.dummyCube1);
+    tesmo::HostContext host;
+    tesmo::ModelLoadContext context =
+        tesmo::HostModelLoadContext(host, &area.object, area.dummyCube1);
     context.showInformation = [](const std::string& text) {
         std::cerr << "tesmo-render: " << text << "\n";
     };

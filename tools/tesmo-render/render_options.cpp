@@ -2,7 +2,8 @@
 
 #include <charconv>
 
-#include "host/scene/text/text_helpers.h"
+#include "shared/text/number_reading.h"
+#include "shared/text/text_helpers.h"
 
 namespace tesmo::render {
 

@@ -10,7 +10,7 @@
 #include "host/paint/image/gaussian_blur.h"
 #include "host/paint/image/gradient_fill.h"
 #include "host/paint/image/pixel_format.h"
-#include "host/scene/text/text_helpers.h"
+#include "shared/text/text_helpers.h"
 
 namespace tesmo::paint {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "host/scene/text/text_helpers.h"
+#include "shared/text/number_reading.h"
 
 namespace tesmo::paint {
 

@@ -1,26 +1,37 @@
 #include "host/paint/script/drawing_script.h"
 
+#include <memory>
 #include <random>
 
 #include "host/paint/image/bmp_file.h"
 #include "host/paint/script/script_interpreter.h"
-#include "host/scene/text/text_helpers.h"
+#include "shared/text/random_text.h"
 
 namespace tesmo::paint {
 
-RandomDraw HostRandomDraw() {
-    return [](int n) {
+RandomDraw RandomDrawFrom(RandomSource& random) {
+    return [&random](int n) {
         if (n <= 0) {
             return 0;
         }
-        return std::uniform_int_distribution<int>(0, n - 1)(RandomEngine());
+        return std::uniform_int_distribution<int>(0, n - 1)(random);
+    };
+}
+
+RandomDraw FreshRandomDraw() {
+    auto random = std::make_shared<RandomSource>(FreshRandomSource());
+    return [random](int n) {
+        if (n <= 0) {
+            return 0;
+        }
+        return std::uniform_int_distribution<int>(0, n - 1)(*random);
     };
 }
 
 ScriptRunResult RunDrawingScript(const std::vector<std::string>& lines, std::string_view parameters,
                                  const QImage& background, const RandomDraw& random) {
     ScriptInterpreter interpreter(ParseScriptParameters(parameters), background,
-                                  random ? random : HostRandomDraw());
+                                  random ? random : FreshRandomDraw());
     ScriptRunResult result;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string error = interpreter.RunLine(lines[i]);

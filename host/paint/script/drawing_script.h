@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QString>
 
+#include "shared/text/random_text.h"
+
 namespace tesmo::paint {
 
 // Lines longer than this, after parameter substitution, are dropped.
@@ -19,8 +21,11 @@ inline constexpr std::size_t kMaxScriptLineLength = 250;
 // 0 or less. Tests hand in a fixed sequence.
 using RandomDraw = std::function<int(int n)>;
 
-// The host's random source, drawing from the host-wide generator.
-RandomDraw HostRandomDraw();
+// Draws from the caller's random source, which must outlive the draw.
+RandomDraw RandomDrawFrom(RandomSource& random);
+
+// Draws from a source of its own, freshly seeded.
+RandomDraw FreshRandomDraw();
 
 // What one run produced.
 struct ScriptRunResult {
@@ -37,7 +42,7 @@ struct ScriptRunResult {
 
 // Runs the lines with the given `ScriptParameters` text (may be empty) over the
 // background picture (null for none). Every run starts from fresh state. An empty
-// random source draws from HostRandomDraw().
+// random source draws from FreshRandomDraw().
 ScriptRunResult RunDrawingScript(const std::vector<std::string>& lines, std::string_view parameters,
                                  const QImage& background, const RandomDraw& random = {});
 

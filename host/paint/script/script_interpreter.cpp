@@ -7,7 +7,8 @@
 
 #include "host/paint/image/gaussian_blur.h"
 #include "host/paint/image/gradient_fill.h"
-#include "host/scene/text/text_helpers.h"
+#include "shared/text/number_reading.h"
+#include "shared/text/text_helpers.h"
 
 namespace tesmo::paint {
 

@@ -1,6 +1,6 @@
 #include "host/paint/script/script_parameters.h"
 
-#include "host/scene/text/text_helpers.h"
+#include "shared/text/text_helpers.h"
 
 namespace tesmo::paint {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "host/scene/text/text_helpers.h"
+#include "shared/text/text_helpers.h"
 
 namespace tesmo {
 
@@ -27,11 +27,6 @@ bool Catalogue::Add(CatalogueEntry entry) {
     return true;
 }
 
-Catalogue& HostCatalogue() {
-    static Catalogue catalogue;
-    return catalogue;
-}
-
 bool IsCatalogueValue(const std::string& name, const std::string& text, std::string& entryText) {
     if (name.starts_with('%')) {
         return false;
@@ -41,7 +36,7 @@ bool IsCatalogueValue(const std::string& name, const std::string& text, std::str
 }
 
 bool ReadCatalogue(RegistryStore& store, Catalogue& catalogue) {
-    std::unique_ptr<RegistryKey> key = store.OpenKey(kRegistryKeyPath, false);
+    std::unique_ptr<RegistryKeyView> key = store.OpenKey(kRegistryKeyPath, false);
     if (!key) {
         return false;
     }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/registry/registry_view.h"
 #include "host/scene/catalogue/catalogue_entry.h"
-#include "host/start/registry_key.h"
 
 namespace tesmo {
 
@@ -31,9 +31,6 @@ public:
 private:
     std::vector<CatalogueEntry> entries_;
 };
-
-// The host's one catalogue.
-Catalogue& HostCatalogue();
 
 // True when a registry value is a catalogue entry: its name does not start with
 // "%" and its text, after leading blanks, is neither empty nor a "//" or ";"

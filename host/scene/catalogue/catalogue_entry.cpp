@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/scene/text/text_helpers.h"
+#include "shared/text/text_helpers.h"
 
 namespace tesmo {
 
@@ -26,13 +26,13 @@ CatalogueEntry ParseCatalogueEntry(std::string_view text) {
         if (key == "run") {
             entry.Run = value;
         } else if (key == "clpar") {
-            entry.ClPar = value;
+            entry.Parameters = value;
         } else if (key == "name") {
             entry.Name = value;
         } else if (key == "pic") {
-            entry.Pic = value;
+            entry.Picture = value;
         } else if (key == "snd") {
-            entry.Snd = value;
+            entry.Sound = value;
         } else if (key == "id") {
             entry.Id = value;
         } else if (key == "dir") {

@@ -15,12 +15,12 @@ struct CatalogueEntry {
     std::string Name;
     // Program to start; relative to Dir when it has no folder part.
     std::string Run;
-    // Command-line parameters for Run (for things, the model file).
-    std::string ClPar;
-    // Picture of the objects-bar tile, relative to Dir.
-    std::string Pic;
-    // Sound file; kept only.
-    std::string Snd;
+    // Command-line parameters for Run (for things, the model file); key "clpar".
+    std::string Parameters;
+    // Picture of the objects-bar tile, relative to Dir; key "pic".
+    std::string Picture;
+    // Sound file, kept only; key "snd".
+    std::string Sound;
     // The entry's folder, ending in "/" when not empty.
     std::string Dir;
     bool operator==(const CatalogueEntry&) const = default;

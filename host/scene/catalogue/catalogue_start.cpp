@@ -77,7 +77,7 @@ CatalogueStart StartCatalogueEntry(const Catalogue& catalogue, const std::string
     }
 
     result.commandLine =
-        (QuoteProgramPath(result.programPath) + " " + entry->ClPar).substr(0, kMaxCommandLine);
+        (QuoteProgramPath(result.programPath) + " " + entry->Parameters).substr(0, kMaxCommandLine);
     const bool started = starter.startProgram
                              ? starter.startProgram(result.commandLine, result.workingFolder)
                              : StartWithPlatform(result.commandLine, result.workingFolder,

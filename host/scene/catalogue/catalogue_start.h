@@ -61,7 +61,7 @@ struct CatalogueStart {
     std::string workingFolder;
     // Run, with the working folder in front when it has no folder part.
     std::string programPath;
-    // Program path, a blank and ClPar, cut to kMaxCommandLine characters.
+    // Program path, a blank and the entry's Parameters, cut to kMaxCommandLine characters.
     std::string commandLine;
 };
 

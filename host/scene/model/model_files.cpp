@@ -8,9 +8,9 @@
 #include <iterator>
 
 #include "host/scene/model/model_loader.h"
-#include "host/scene/text/text_helpers.h"
 #include "scene3d/free_form.h"
 #include "scene3d/scene_error.h"
+#include "shared/text/text_helpers.h"
 
 namespace tesmo {
 

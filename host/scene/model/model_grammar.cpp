@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "host/scene/text/text_helpers.h"
+#include "shared/text/number_reading.h"
+#include "shared/text/text_helpers.h"
 
 namespace tesmo {
 

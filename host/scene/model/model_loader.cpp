@@ -8,18 +8,21 @@
 #include <random>
 #include <utility>
 
+#include "host/context/host_context.h"
 #include "host/scene/model/model_files.h"
 #include "host/scene/model/model_grammar.h"
 #include "host/scene/model/scene_parts.h"
 #include "host/scene/model/section_objects.h"
 #include "host/scene/model/shape_settings.h"
 #include "host/scene/table/object_table.h"
-#include "host/scene/text/text_helpers.h"
 #include "platform/message_box.h"
 #include "scene3d/free_form.h"
 #include "scene3d/helpers.h"
 #include "scene3d/node.h"
 #include "scene3d/scene_error.h"
+#include "shared/text/number_reading.h"
+#include "shared/text/random_text.h"
+#include "shared/text/text_lines.h"
 
 namespace tesmo {
 
@@ -45,7 +48,7 @@ public:
         : context_(context), openFiles_(openFiles), loadOffset_(offset) {}
 
     void Run(const std::vector<std::string>& lines, const std::string& fileName) {
-        TPredmetType& target = *context_.target;
+        ObjectRecord& target = *context_.target;
         loadSuffix_ = "_" + context_.randomSyllables(3);
         firstNewPart_ = target.PartCount + 1;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -79,7 +82,7 @@ private:
         if (!section.createsPart) {
             return;
         }
-        TPredmetType& target = *context_.target;
+        ObjectRecord& target = *context_.target;
         if (target.PartCount >= kMaxParts) {
             // A full part list refuses the section: replacing part 301 would
             // leave a thing holding a number for a part that is gone. The
@@ -91,18 +94,18 @@ private:
             MakeSectionObject(section.kind, context_, loadSuffix_, loadOffset_);
         made->SetName(kPlaceholderName);
         scene3d::Node* node = target.Root->Add(std::move(made));
-        obtip* part = AddPart(target);
+        PartRecord* part = AddPart(target);
         part->Kind = section.kind;
         part->SceneObject = node;
         latestSceneObject_ = node;
     }
 
     void HandleKey(ModelKey key, const std::string& value) {
-        TPredmetType& target = *context_.target;
+        ObjectRecord& target = *context_.target;
         if (target.PartCount == 0 || sectionRefused_) {
             return;
         }
-        obtip& part = *target.Parts[target.PartCount];
+        PartRecord& part = *target.Parts[target.PartCount];
         scene3d::Node* node = part.SceneObject;
         if (node == nullptr) {
             return;
@@ -114,9 +117,10 @@ private:
         }
     }
 
-    bool IsTopLevel(const obtip& part) const { return part.ParentName == kTopLevelParent; }
+    bool IsTopLevel(const PartRecord& part) const { return part.ParentName == kTopLevelParent; }
 
-    void HandleCommonKey(ModelKey key, const std::string& value, obtip& part, scene3d::Node& node) {
+    void HandleCommonKey(ModelKey key, const std::string& value, PartRecord& part,
+                         scene3d::Node& node) {
         const bool inDummyCube = sectionKind_ == PartKindDummyCube;
         const float number = static_cast<float>(numbers_.Number());
         switch (key) {
@@ -193,7 +197,7 @@ private:
     }
 
     // Pos, Rot, Scale and their single-axis forms; camera sections ignore them.
-    void HandlePlacementKey(ModelKey key, const obtip& part, scene3d::Node& node) {
+    void HandlePlacementKey(ModelKey key, const PartRecord& part, scene3d::Node& node) {
         if (sectionKind_ == PartKindCamera) {
             return;
         }
@@ -247,7 +251,7 @@ private:
         return {numbers_.Values(1), numbers_.Values(2), numbers_.Values(3)};
     }
 
-    void Rename(const std::string& value, obtip& part) {
+    void Rename(const std::string& value, PartRecord& part) {
         if (latestSceneObject_ == nullptr) {
             return;
         }
@@ -278,7 +282,7 @@ private:
         }
     }
 
-    void LoadTexture(const std::string& fileName, obtip& part, scene3d::Node& node) {
+    void LoadTexture(const std::string& fileName, PartRecord& part, scene3d::Node& node) {
         if (FileExists(fileName)) {
             scene3d::Material& material = node.EditMaterial();
             material.LoadTexture(FilePath(fileName));
@@ -298,7 +302,7 @@ private:
         }
     }
 
-    void LoadForm(const std::string& fileName, obtip& part, scene3d::Node& node) {
+    void LoadForm(const std::string& fileName, PartRecord& part, scene3d::Node& node) {
         FileIdentity identity;
         if (!FileExists(fileName, &identity)) {
             return;
@@ -341,9 +345,9 @@ private:
     // load's suffix). A parent that is the part itself or lies below it would
     // make a cycle; such a part stays where it is.
     void HangPartsUnderParents() {
-        TPredmetType& target = *context_.target;
+        ObjectRecord& target = *context_.target;
         for (int k = firstNewPart_; k <= target.PartCount; ++k) {
-            obtip& part = *target.Parts[k];
+            PartRecord& part = *target.Parts[k];
             if (part.ParentName == kTopLevelParent || part.SceneObject == nullptr) {
                 continue;
             }
@@ -387,20 +391,22 @@ ModelLoadResult LoadFrom(const ModelLoadContext& context, const std::vector<std:
     return result;
 }
 
-float RandomLineCoordinate() {
+float RandomLineCoordinate(RandomSource& random) {
     std::uniform_real_distribution<float> coordinate(-5.0F, 5.0F);
-    return coordinate(RandomEngine());
+    return coordinate(random);
 }
 
 }  // namespace
 
-ModelLoadContext HostModelLoadContext(TPredmetType* target, scene3d::Node* sceneTop) {
+ModelLoadContext HostModelLoadContext(HostContext& host, ObjectRecord* target,
+                                      scene3d::Node* sceneTop) {
+    RandomSource& random = host.random;
     ModelLoadContext context;
     context.target = target;
     context.sceneTop = sceneTop;
-    context.randomSyllables = RandomSyllables;
-    context.randomLetters = RandomLetters;
-    context.randomLineCoordinate = RandomLineCoordinate;
+    context.randomSyllables = [&random](int count) { return RandomSyllables(random, count); };
+    context.randomLetters = [&random](int count) { return RandomLetters(random, count); };
+    context.randomLineCoordinate = [&random] { return RandomLineCoordinate(random); };
     context.showInformation = [](const std::string& text) {
         platform::ShowMessageBox(text, "Tesmo", platform::MessageBoxButtons::Ok,
                                  platform::MessageBoxIcon::Information);
@@ -438,36 +444,22 @@ ModelLoadResult LoadModel(const ModelLoadContext& context, const std::string& fi
     return LoadFrom(context, fileLines, fileName, openFiles, offset);
 }
 
-ModelLoadResult LoadModel(const std::string& fileName, const std::vector<std::string>* lines,
-                          float offsetX, float offsetY, float offsetZ) {
-    HostTables& tables = Tables();
-    scene3d::Node* top = AreaSceneTop(tables.LoadArea);
-    if (tables.LoadTarget == nullptr || tables.LoadTarget->Root == nullptr || top == nullptr) {
+ModelLoadResult LoadModel(HostContext& host, const std::string& fileName,
+                          const std::vector<std::string>* lines, float offsetX, float offsetY,
+                          float offsetZ) {
+    ObjectTable& objects = host.objects;
+    scene3d::Node* top = host.AreaSceneTop(objects.LoadArea);
+    if (objects.LoadTarget == nullptr || objects.LoadTarget->Root == nullptr || top == nullptr) {
         ModelLoadResult result;
         result.error = "No object or area scene to load the model into";
         return result;
     }
-    return LoadModel(HostModelLoadContext(tables.LoadTarget, top), fileName, lines, offsetX,
+    return LoadModel(HostModelLoadContext(host, objects.LoadTarget, top), fileName, lines, offsetX,
                      offsetY, offsetZ);
 }
 
 std::vector<std::string> SplitModelText(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::size_t length = end - start;
-        if (length > 0 && text[start + length - 1] == '\r') {
-            --length;
-        }
-        lines.emplace_back(text.substr(start, length));
-        start = next;
-    }
-    return lines;
+    return SplitLines(text, LoneCarriageReturn::StaysInLine);
 }
 
 }  // namespace tesmo

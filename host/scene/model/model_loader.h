@@ -15,10 +15,12 @@ class Node;
 
 namespace tesmo {
 
+struct HostContext;
+
 // Everything a load works with besides the model itself.
 struct ModelLoadContext {
     // The object the parts go to; its Root must be set.
-    TPredmetType* target = nullptr;
+    ObjectRecord* target = nullptr;
     // The area scene's DummyCube1: scene names are kept unique below it.
     scene3d::Node* sceneTop = nullptr;
     // Draws the letters of each load's suffix (consonant, vowel, ...).
@@ -32,8 +34,9 @@ struct ModelLoadContext {
 };
 
 // A context for target and sceneTop with the host's random source and the
-// host's message box.
-ModelLoadContext HostModelLoadContext(TPredmetType* target, scene3d::Node* sceneTop);
+// platform's message box.
+ModelLoadContext HostModelLoadContext(HostContext& host, ObjectRecord* target,
+                                      scene3d::Node* sceneTop);
 
 // What became of a load.
 struct ModelLoadResult {
@@ -61,10 +64,10 @@ struct ModelLoadResult {
                                         const std::vector<std::string>* lines, float offsetX = 0,
                                         float offsetY = 0, float offsetZ = 0);
 
-// The host-wide form: loads into LoadTarget in the scene of the LoadArea
-// window. Without a LoadTarget (or its Root, or the area's scene) nothing is
-// loaded and the result says why.
-[[nodiscard]] ModelLoadResult LoadModel(const std::string& fileName,
+// The host's form: loads into the host's LoadTarget in the scene of its
+// LoadArea window. Without a LoadTarget (or its Root, or the area's scene)
+// nothing is loaded and the result says why.
+[[nodiscard]] ModelLoadResult LoadModel(HostContext& host, const std::string& fileName,
                                         const std::vector<std::string>* lines, float offsetX = 0,
                                         float offsetY = 0, float offsetZ = 0);
 

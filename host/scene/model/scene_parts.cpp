@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "host/context/host_context.h"
 #include "host/scene/table/object_table.h"
 #include "scene3d/helpers.h"
 #include "scene3d/node.h"
 #include "scene3d/scene_error.h"
+#include "shared/text/random_text.h"
 
 namespace tesmo {
 
@@ -15,22 +17,18 @@ namespace {
 // that a stuck random source fails at once.
 constexpr int kMaxNameDraws = 10000;
 
-AreaSceneLookup& AreaLookup() {
-    static AreaSceneLookup lookup;
-    return lookup;
-}
-
 bool InSubtree(const scene3d::Node& top, const scene3d::Node* node) {
     return node != nullptr && (node == &top || top.IsAncestorOf(node));
 }
 
 // Clears the pick and every part record that points into top's subtree, so
 // nothing is left holding a node about to be freed.
-void ForgetSubtree(const scene3d::Node& top, TPredmetType& object, const PickSeam& pick) {
+void ForgetSubtree(const ObjectTable& table, const scene3d::Node& top, ObjectRecord& object,
+                   const PickSeam& pick) {
     if (pick.picked && pick.clear && InSubtree(top, pick.picked())) {
         pick.clear();
     }
-    auto forgetParts = [&top](TPredmetType& o) {
+    auto forgetParts = [&top](ObjectRecord& o) {
         for (int i = 1; i <= o.PartCount; ++i) {
             if (o.Parts[i] && InSubtree(top, o.Parts[i]->SceneObject)) {
                 o.Parts[i]->SceneObject = nullptr;
@@ -38,10 +36,10 @@ void ForgetSubtree(const scene3d::Node& top, TPredmetType& object, const PickSea
         }
     };
     forgetParts(object);
-    HostTables& t = Tables();
-    for (int n = 1; n <= t.ObjectCount; ++n) {
-        if (t.Objects[n] && t.Objects[n].get() != &object) {
-            forgetParts(*t.Objects[n]);
+    for (int n = 1; n <= table.ObjectCount(); ++n) {
+        ObjectRecord* other = table.ObjectAt(n);
+        if (other != nullptr && other != &object) {
+            forgetParts(*other);
         }
     }
 }
@@ -64,25 +62,26 @@ std::string UniqueSceneName(std::string_view prefix, int count, const scene3d::N
     throw scene3d::SceneError("No free scene name starting with " + std::string(prefix));
 }
 
-std::string UniqueSceneName(std::string_view prefix, int count) {
-    const scene3d::Node* top = AreaSceneTop(Tables().LoadArea);
+std::string UniqueSceneName(HostContext& host, std::string_view prefix, int count) {
+    RandomSource& random = host.random;
+    const scene3d::Node* top = host.AreaSceneTop(host.objects.LoadArea);
     if (top == nullptr) {
-        return std::string(prefix) + RandomLetters(count);
+        return std::string(prefix) + RandomLetters(random, count);
     }
-    return UniqueSceneName(prefix, count, *top);
+    return UniqueSceneName(prefix, count, *top,
+                           [&random](int letters) { return RandomLetters(random, letters); });
 }
 
 void FreeSubtree(scene3d::Node& node) {
     node.FreeChildren();
 }
 
-PartNumbers FindPartOfSceneObject(const scene3d::Node* node) {
+PartNumbers FindPartOfSceneObject(const ObjectTable& table, const scene3d::Node* node) {
     if (node == nullptr) {
         return {};
     }
-    HostTables& t = Tables();
-    for (int n = 1; n <= t.ObjectCount; ++n) {
-        const TPredmetType* object = t.Objects[n].get();
+    for (int n = 1; n <= table.ObjectCount(); ++n) {
+        const ObjectRecord* object = table.ObjectAt(n);
         if (object == nullptr) {
             continue;
         }
@@ -95,33 +94,25 @@ PartNumbers FindPartOfSceneObject(const scene3d::Node* node) {
     return {};
 }
 
-void SetAreaSceneLookup(AreaSceneLookup lookup) {
-    AreaLookup() = std::move(lookup);
-}
-
-scene3d::Node* AreaSceneTop(int areaIndex) {
-    return AreaLookup() ? AreaLookup()(areaIndex) : nullptr;
-}
-
-void InstallSceneRemovalHooks(PickSeam pick) {
-    TableHooks& hooks = Hooks();
-    hooks.freePartScene = [pick](TPredmetType& object, obtip& part) {
+void InstallSceneRemovalHooks(ObjectTable& table, PickSeam pick) {
+    TableHooks& hooks = table.Hooks();
+    hooks.freePartScene = [&table, pick](ObjectRecord& object, PartRecord& part) {
         scene3d::Node* root = object.Root;
         scene3d::Node* node = part.SceneObject;
         if (root == nullptr || node == nullptr || node->Parent() != root) {
             // Hung below another part: it goes with that part's subtree.
             return;
         }
-        ForgetSubtree(*node, object, pick);
+        ForgetSubtree(table, *node, object, pick);
         FreeSubtree(*node);
         node->Free();
     };
-    hooks.freeRoot = [pick](TPredmetType& object) {
+    hooks.freeRoot = [&table, pick](ObjectRecord& object) {
         scene3d::Node* root = object.Root;
         if (root == nullptr) {
             return;
         }
-        ForgetSubtree(*root, object, pick);
+        ForgetSubtree(table, *root, object, pick);
         FreeSubtree(*root);
         if (root->Parent() != nullptr) {
             root->Free();

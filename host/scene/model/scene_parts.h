@@ -8,7 +8,11 @@
 #include <string_view>
 
 #include "host/scene/table/object_records.h"
-#include "host/scene/text/text_helpers.h"
+
+namespace tesmo {
+class ObjectTable;
+struct HostContext;
+}  // namespace tesmo
 
 namespace tesmo::scene3d {
 class Node;
@@ -26,11 +30,12 @@ bool SceneNameExists(std::string_view name, const scene3d::Node& node);
 // name turns up after many draws (count 0 with a taken prefix, a stuck random
 // source) instead of looping for ever.
 std::string UniqueSceneName(std::string_view prefix, int count, const scene3d::Node& top,
-                            const std::function<std::string(int)>& randomLetters = RandomLetters);
+                            const std::function<std::string(int)>& randomLetters);
 
-// The same below the DummyCube1 of the LoadArea window (through the area
-// scene lookup); with no area scene known, prefix plus fresh letters.
-std::string UniqueSceneName(std::string_view prefix, int count);
+// The same below the DummyCube1 of the host's LoadArea window, with letters
+// from the host's random source; with no area scene known, prefix plus fresh
+// letters.
+std::string UniqueSceneName(HostContext& host, std::string_view prefix, int count);
 
 // Frees the children of node from the last to the first, each after its own
 // subtree.
@@ -44,13 +49,7 @@ struct PartNumbers {
 
 // Part lookup: the first part, over objects 1..ObjectCount and their parts
 // 1..PartCount, whose scene object is node; (0, 0) when none.
-PartNumbers FindPartOfSceneObject(const scene3d::Node* node);
-
-// Finds the DummyCube1 of an area window's scene by AreaIndex; nullptr when
-// that area has no scene. The area windows install it.
-using AreaSceneLookup = std::function<scene3d::Node*(int areaIndex)>;
-void SetAreaSceneLookup(AreaSceneLookup lookup);
-scene3d::Node* AreaSceneTop(int areaIndex);
+PartNumbers FindPartOfSceneObject(const ObjectTable& table, const scene3d::Node* node);
 
 // The pointer's current pick, as the area windows keep it.
 struct PickSeam {
@@ -61,11 +60,10 @@ struct PickSeam {
 };
 
 // Installs the scene side of RemovePart and RemoveObjectParts in the table's
-// hooks: a part whose scene object is a direct child of its object's Root is
-// freed with its subtree; the Root goes with everything left below it. Before
-// anything is freed the pointer's pick is forgotten when it lies in the freed
-// subtree, and parts whose scene objects go with it (parts hung below) lose
-// their now dangling SceneObject.
-void InstallSceneRemovalHooks(PickSeam pick = {});
+// hooks (the table must outlive nothing it hands them): a part whose scene object is a direct child
+// of its object's Root is freed with its subtree; the Root goes with everything left below it.
+// Before anything is freed the pointer's pick is forgotten when it lies in the freed subtree, and
+// parts whose scene objects go with it (parts hung below) lose their now dangling SceneObject.
+void InstallSceneRemovalHooks(ObjectTable& table, PickSeam pick = {});
 
 }  // namespace tesmo

@@ -2,11 +2,11 @@
 
 #include <initializer_list>
 
-#include "host/scene/text/text_helpers.h"
 #include "scene3d/flat_shapes.h"
 #include "scene3d/free_form.h"
 #include "scene3d/helpers.h"
 #include "scene3d/shapes.h"
+#include "shared/text/number_reading.h"
 
 namespace tesmo {
 

@@ -8,11 +8,11 @@ namespace {
 char emptyExchange[1] = {0};
 }  // namespace
 
-TPredmetType::TPredmetType() {
+ObjectRecord::ObjectRecord() {
     PointAtEmptyExchange(*this);
 }
 
-void PointAtEmptyExchange(TPredmetType& object) {
+void PointAtEmptyExchange(ObjectRecord& object) {
     emptyExchange[0] = 0;
     object.ExchangeView = emptyExchange;
     object.ExchangeSize = 0;

@@ -24,7 +24,7 @@ inline constexpr int kMaxObjects = 100;
 inline constexpr int kMaxParts = 301;
 
 // One part of a loaded object: a scene object plus what the host keeps about it.
-struct obtip {
+struct PartRecord {
     // Plain name from the model; the part list sent to the thing is made of these.
     std::string Name;
     // Name of the scene object (model name plus load suffix), unique in the area's scene.
@@ -64,8 +64,8 @@ struct obtip {
 using ExchangeMappingHandle = std::shared_ptr<void>;
 
 // One loaded object: what one thing or model file brought into an area's scene.
-struct TPredmetType {
-    TPredmetType();
+struct ObjectRecord {
+    ObjectRecord();
     // The thing's window handle (0: none).
     std::int32_t ThingWindow = 0;
     // Keeps the thing's exchange block mapped while the record holds it.
@@ -80,7 +80,7 @@ struct TPredmetType {
     // The object's root in its area's scene; owned by that scene.
     scene3d::DummyCube* Root = nullptr;
     // Parts 1..PartCount; slot 0 stays empty.
-    std::array<std::unique_ptr<obtip>, kMaxParts + 1> Parts;
+    std::array<std::unique_ptr<PartRecord>, kMaxParts + 1> Parts;
     // Number of parts in use, 0 to kMaxParts.
     std::int32_t PartCount = 0;
     // The command line the thing announced when it registered.
@@ -92,6 +92,6 @@ struct TPredmetType {
 };
 
 // Points a record's exchange view at the shared empty text (nothing mapped).
-void PointAtEmptyExchange(TPredmetType& object);
+void PointAtEmptyExchange(ObjectRecord& object);
 
 }  // namespace tesmo

@@ -5,73 +5,132 @@
 
 namespace tesmo {
 
-namespace {
+ObjectRecord* ObjectTable::ObjectAt(int n) const {
+    return n >= 1 && n <= objectCount_ ? objects_[n].get() : nullptr;
+}
 
-// Current number of the record, or 0 when it is no longer in the table. Notices
-// are synchronous and a thing may change the table while one is handled, so
-// positions are looked up again after every send.
-int NumberOf(const TPredmetType* object) {
-    HostTables& t = Tables();
-    for (int i = 1; i <= t.ObjectCount; ++i) {
-        if (t.Objects[i].get() == object) {
+// Notices are synchronous and a thing may change the table while one is
+// handled, so callers look positions up again after every send.
+int ObjectTable::NumberOf(const ObjectRecord* object) const {
+    for (int i = 1; i <= objectCount_; ++i) {
+        if (objects_[i].get() == object) {
             return i;
         }
     }
     return 0;
 }
 
-void SendNotice(std::int32_t window, std::int32_t code, std::int32_t lParam) {
-    if (Hooks().sendNotice) {
-        Hooks().sendNotice(window, code, lParam);
+void ObjectTable::SendNotice(std::int32_t window, std::int32_t code, std::int32_t lParam) {
+    if (hooks_.sendNotice) {
+        hooks_.sendNotice(window, code, lParam);
     }
 }
 
-}  // namespace
-
-HostTables& Tables() {
-    static HostTables tables;
-    return tables;
-}
-
-TableHooks& Hooks() {
-    static TableHooks hooks;
-    return hooks;
-}
-
-void ResetTables() {
-    HostTables& t = Tables();
-    for (auto& slot : t.Objects) {
+void ObjectTable::Clear() {
+    for (auto& slot : objects_) {
         slot.reset();
     }
-    t.ObjectCount = 0;
-    t.AreaCount = 0;
-    t.CurrentArea = 0;
-    t.LoadTarget = nullptr;
-    t.LoadArea = 0;
-    Hooks() = TableHooks{};
+    objectCount_ = 0;
+    AreaCount = 0;
+    CurrentArea = 0;
+    LoadTarget = nullptr;
+    LoadArea = 0;
 }
 
-TPredmetType* ObjectAt(int n) {
-    HostTables& t = Tables();
-    return n >= 1 && n <= t.ObjectCount ? t.Objects[n].get() : nullptr;
+ObjectRecord* ObjectTable::AddObject() {
+    if (objectCount_ >= kMaxObjects) {
+        return nullptr;
+    }
+    auto added = std::make_unique<ObjectRecord>();
+    ResetObject(*added);
+    objects_[objectCount_ + 1] = std::move(added);
+    ++objectCount_;
+    return objects_[objectCount_].get();
 }
 
-obtip* PartAt(TPredmetType& object, int n) {
+void ObjectTable::RemovePart(ObjectRecord& object, int n) {
+    if (n < 1 || n > object.PartCount) {
+        return;
+    }
+    if (hooks_.freePartScene && object.Parts[n]) {
+        hooks_.freePartScene(object, *object.Parts[n]);
+    }
+    std::unique_ptr<PartRecord> gone = std::move(object.Parts[n]);
+    for (int i = n; i < object.PartCount; ++i) {
+        object.Parts[i] = std::move(object.Parts[i + 1]);
+    }
+    --object.PartCount;
+}
+
+void ObjectTable::RemoveObjectParts(ObjectRecord& object) {
+    for (int n = object.PartCount; n >= 1; --n) {
+        RemovePart(object, n);
+    }
+    if (hooks_.freeRoot) {
+        hooks_.freeRoot(object);
+    }
+    object.Root = nullptr;
+}
+
+// Moves only owning pointers and counters, none of which can throw, so an
+// error elsewhere never leaves the list half shifted.
+std::vector<ObjectRecord*> ObjectTable::Unlink(int n) {
+    std::vector<ObjectRecord*> moved;
+    moved.reserve(static_cast<std::size_t>(objectCount_ - n));
+    std::unique_ptr<ObjectRecord> gone = std::move(objects_[n]);
+    for (int i = n; i < objectCount_; ++i) {
+        objects_[i] = std::move(objects_[i + 1]);
+        moved.push_back(objects_[i].get());
+    }
+    --objectCount_;
+    if (LoadTarget == gone.get()) {
+        LoadTarget = nullptr;
+    }
+    return moved;
+}
+
+void ObjectTable::RemoveObject(int n) {
+    ObjectRecord* object = ObjectAt(n);
+    if (object == nullptr) {
+        return;
+    }
+    SendNotice(object->ThingWindow, kNoticeObjectRemoved, n);
+    // The thing may have changed the table while it handled the notice.
+    n = NumberOf(object);
+    if (n == 0) {
+        return;
+    }
+    RemoveObjectParts(*object);
+    n = NumberOf(object);
+    if (n == 0) {
+        return;
+    }
+    for (ObjectRecord* m : Unlink(n)) {
+        const int number = NumberOf(m);
+        if (number != 0) {
+            SendNotice(m->ThingWindow, kNoticeObjectAssigned, number);
+        }
+    }
+}
+
+void ObjectTable::RemoveAreaObjects() {
+    for (int n = objectCount_; n >= 1; --n) {
+        // A notice may have shrunk the table below n meanwhile.
+        ObjectRecord* object = ObjectAt(n);
+        if (object != nullptr && object->AreaIndex == CurrentArea) {
+            RemoveObject(n);
+        }
+    }
+    if (hooks_.waitServingMessages) {
+        hooks_.waitServingMessages(1000);
+    }
+}
+
+PartRecord* PartAt(ObjectRecord& object, int n) {
     return n >= 1 && n <= object.PartCount ? object.Parts[n].get() : nullptr;
 }
 
-TPredmetType* AddObject() {
-    HostTables& t = Tables();
-    if (t.ObjectCount >= kMaxObjects) {
-        return nullptr;
-    }
-    ++t.ObjectCount;
-    t.Objects[t.ObjectCount] = std::make_unique<TPredmetType>();
-    ResetObject(*t.Objects[t.ObjectCount]);
-    return t.Objects[t.ObjectCount].get();
-}
-
-void ResetObject(TPredmetType& object) {
+void ResetObject(ObjectRecord& object) {
     object.ThingWindow = 0;
     object.ExchangeMapping.reset();
     PointAtEmptyExchange(object);
@@ -82,17 +141,18 @@ void ResetObject(TPredmetType& object) {
     object.InstanceId.clear();
 }
 
-obtip* AddPart(TPredmetType& object) {
+PartRecord* AddPart(ObjectRecord& object) {
     if (object.PartCount >= kMaxParts) {
         return nullptr;
     }
+    auto added = std::make_unique<PartRecord>();
+    ResetPart(*added);
+    object.Parts[object.PartCount + 1] = std::move(added);
     ++object.PartCount;
-    object.Parts[object.PartCount] = std::make_unique<obtip>();
-    ResetPart(*object.Parts[object.PartCount]);
     return object.Parts[object.PartCount].get();
 }
 
-void ResetPart(obtip& part) {
+void ResetPart(PartRecord& part) {
     part.Name.clear();
     part.SceneName.clear();
     part.ParentName.clear();
@@ -109,88 +169,13 @@ void ResetPart(obtip& part) {
     part.DriftX = part.DriftY = part.DriftZ = 0;
 }
 
-int PartBySceneName(const TPredmetType& object, std::string_view sceneName) {
+int PartBySceneName(const ObjectRecord& object, std::string_view sceneName) {
     for (int i = 1; i <= object.PartCount; ++i) {
         if (object.Parts[i] && object.Parts[i]->SceneName == sceneName) {
             return i;
         }
     }
     return 0;
-}
-
-void RemovePart(TPredmetType& object, int n) {
-    if (n < 1 || n > object.PartCount) {
-        return;
-    }
-    if (Hooks().freePartScene && object.Parts[n]) {
-        Hooks().freePartScene(object, *object.Parts[n]);
-    }
-    std::unique_ptr<obtip> gone = std::move(object.Parts[n]);
-    for (int i = n; i < object.PartCount; ++i) {
-        object.Parts[i] = std::move(object.Parts[i + 1]);
-    }
-    --object.PartCount;
-}
-
-void RemoveObjectParts(TPredmetType& object) {
-    for (int n = object.PartCount; n >= 1; --n) {
-        RemovePart(object, n);
-    }
-    if (Hooks().freeRoot) {
-        Hooks().freeRoot(object);
-    }
-    object.Root = nullptr;
-}
-
-void RemoveObject(int n) {
-    TPredmetType* object = ObjectAt(n);
-    if (object == nullptr) {
-        return;
-    }
-    SendNotice(object->ThingWindow, kNoticeObjectRemoved, n);
-    // The thing may have changed the table while it handled the notice.
-    n = NumberOf(object);
-    if (n == 0) {
-        return;
-    }
-    RemoveObjectParts(*object);
-    n = NumberOf(object);
-    if (n == 0) {
-        return;
-    }
-
-    HostTables& t = Tables();
-    std::unique_ptr<TPredmetType> gone = std::move(t.Objects[n]);
-    std::vector<TPredmetType*> moved;
-    for (int i = n; i < t.ObjectCount; ++i) {
-        t.Objects[i] = std::move(t.Objects[i + 1]);
-        moved.push_back(t.Objects[i].get());
-    }
-    --t.ObjectCount;
-    if (t.LoadTarget == gone.get()) {
-        t.LoadTarget = nullptr;
-    }
-
-    for (TPredmetType* m : moved) {
-        const int number = NumberOf(m);
-        if (number != 0) {
-            SendNotice(m->ThingWindow, kNoticeObjectAssigned, number);
-        }
-    }
-}
-
-void RemoveAreaObjects() {
-    HostTables& t = Tables();
-    for (int n = t.ObjectCount; n >= 1; --n) {
-        // A notice may have shrunk the table below n meanwhile.
-        TPredmetType* object = ObjectAt(n);
-        if (object != nullptr && object->AreaIndex == t.CurrentArea) {
-            RemoveObject(n);
-        }
-    }
-    if (Hooks().waitServingMessages) {
-        Hooks().waitServingMessages(1000);
-    }
 }
 
 }  // namespace tesmo

@@ -1,5 +1,5 @@
 // The shared text helpers: the splitting rule, the number readers, rounding,
-// and the random name makers.
+// the line splitter and the random name makers.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "host/scene/text/text_helpers.h"
+#include "shared/text/number_reading.h"
+#include "shared/text/path_checks.h"
+#include "shared/text/random_text.h"
+#include "shared/text/text_helpers.h"
+#include "shared/text/text_lines.h"
 #include "tests/host_start/temp_folder.h"
 
 namespace tesmo {
@@ -134,20 +138,67 @@ TEST(TextCase, TrimAndUpperCase) {
 TEST(RandomNames, LettersAndSyllablesDrawFromTheirSets) {
     const std::string consonants = "BCDFGHJKLMNPQRSTVWXYZ";
     const std::string vowels = "AEIOU";
+    RandomSource random = FreshRandomSource();
     for (int round = 0; round < 200; ++round) {
-        const std::string letters = RandomLetters(10);
+        const std::string letters = RandomLetters(random, 10);
         ASSERT_EQ(letters.size(), 10u);
         for (char c : letters) {
             ASSERT_TRUE(c >= 'A' && c <= 'Z') << letters;
         }
-        const std::string syllables = RandomSyllables(5);
+        const std::string syllables = RandomSyllables(random, 5);
         ASSERT_EQ(syllables.size(), 5u);
         for (std::size_t i = 0; i < syllables.size(); ++i) {
             const std::string& set = i % 2 == 0 ? consonants : vowels;
             ASSERT_NE(set.find(syllables[i]), std::string::npos) << syllables;
         }
     }
-    EXPECT_EQ(RandomLetters(0), "");
+    EXPECT_EQ(RandomLetters(random, 0), "");
+}
+
+TEST(RandomNames, SourcesAreTheCallersOwn) {
+    // Two sources seeded alike draw alike whatever else draws meanwhile: no
+    // hidden engine is shared between callers.
+    RandomSource first(7);
+    RandomSource second(7);
+    RandomSource other(8);
+    const std::string a = RandomLetters(first, 12);
+    RandomLetters(other, 50);
+    EXPECT_EQ(RandomLetters(second, 12), a);
+    RandomSource freshOne = FreshRandomSource();
+    RandomSource freshTwo = FreshRandomSource();
+    EXPECT_NE(RandomLetters(freshOne, 12), RandomLetters(freshTwo, 12))
+        << "fresh sources made in the same instant must still differ";
+}
+
+TEST(SplitLines, EachFormatsRule) {
+    using Lines = std::vector<std::string>;
+    constexpr auto kStays = LoneCarriageReturn::StaysInLine;
+    constexpr auto kEnds = LoneCarriageReturn::EndsLine;
+    const struct {
+        const char* name;
+        std::string_view text;
+        LoneCarriageReturn loneCr;
+        Lines lines;
+    } cases[] = {
+        {"EmptyTextHasNoLines", "", kStays, {}},
+        {"EmptyTextHasNoLinesEither", "", kEnds, {}},
+        {"CrLfAndLfBothEndLines", "a\r\nb\n\nc", kStays, {"a", "b", "", "c"}},
+        {"FinalLineEndAddsNoEmptyLine", "a\r\n", kStays, {"a"}},
+        {"LoneLineFeedIsOneEmptyLine", "\n", kStays, {""}},
+        {"LoneCrStaysInsideAFileLine", "a\rb\r\nc", kStays, {"a\rb", "c"}},
+        {"OnlyTheCrBeforeTheLfIsDropped", "a\r\r\n", kStays, {"a\r"}},
+        {"CrClosingTheTextIsDropped", "a\nb\r", kStays, {"a", "b"}},
+        {"LoneCrEndsACopyDataLine", "a\rb\r\nc", kEnds, {"a", "b", "c"}},
+        {"CrCrLfIsTwoCopyDataLines", "a\r\r\n", kEnds, {"a", ""}},
+        {"LfCrIsTwoCopyDataLineEnds", "a\n\rb", kEnds, {"a", "", "b"}},
+        {"NulIsAnOrdinaryCharacter",
+         std::string_view("a\0b\n", 4),
+         kStays,
+         {std::string("a\0b", 3)}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitLines(c.text, c.loneCr), c.lines) << c.name;
+    }
 }
 
 TEST(DirectoryExists, OnlyFolders) {

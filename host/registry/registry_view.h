@@ -15,9 +15,9 @@ namespace tesmo {
 inline constexpr const char* kRegistryKeyPath = "\\Software\\Tesmo Software\\Tesmo";
 
 // One open registry key.
-class RegistryKey {
+class RegistryKeyView {
 public:
-    virtual ~RegistryKey() = default;
+    virtual ~RegistryKeyView() = default;
     // Names of the key's values in the order the store lists them.
     virtual std::vector<std::string> ValueNames() = 0;
     // The value's text; nullopt when it is absent or not a text.
@@ -32,7 +32,7 @@ public:
     virtual ~RegistryStore() = default;
     // The key at path, created first when create is set; nullptr when it does
     // not exist (and was not to be created) or cannot be opened.
-    virtual std::unique_ptr<RegistryKey> OpenKey(const std::string& path, bool create) = 0;
+    virtual std::unique_ptr<RegistryKeyView> OpenKey(const std::string& path, bool create) = 0;
 };
 
 }  // namespace tesmo

@@ -1,4 +1,4 @@
-#include "host/start/platform_registry.h"
+#include "host/registry/platform_registry.h"
 
 #include <utility>
 
@@ -8,9 +8,9 @@ namespace tesmo {
 
 namespace {
 
-class PlatformKey : public RegistryKey {
+class PlatformKeyView : public RegistryKeyView {
 public:
-    explicit PlatformKey(platform::RegistryKey key) : key_(std::move(key)) {}
+    explicit PlatformKeyView(platform::RegistryKey key) : key_(std::move(key)) {}
     std::vector<std::string> ValueNames() override { return key_.ValueNames(); }
     std::optional<std::string> ReadString(const std::string& name) override {
         return key_.ReadString(name);
@@ -25,12 +25,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RegistryKey> PlatformRegistryStore::OpenKey(const std::string& path, bool create) {
+std::unique_ptr<RegistryKeyView> PlatformRegistryStore::OpenKey(const std::string& path,
+                                                                bool create) {
     std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(path, create);
     if (!key) {
         return nullptr;
     }
-    return std::make_unique<PlatformKey>(std::move(*key));
+    return std::make_unique<PlatformKeyView>(std::move(*key));
 }
 
 }  // namespace tesmo

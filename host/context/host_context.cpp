@@ -1,0 +1,9 @@
+#include "host/context/host_context.h"
+
+namespace tesmo {
+
+scene3d::Node* HostContext::AreaSceneTop(int areaIndex) const {
+    return areaScenes ? areaScenes(areaIndex) : nullptr;
+}
+
+}  // namespace tesmo

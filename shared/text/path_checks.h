@@ -1,0 +1,11 @@
+#pragma once
+// Checks on file names that the text formats hand around.
+
+#include <string>
+
+namespace tesmo {
+
+// True when path names an existing directory.
+bool DirectoryExists(const std::string& path);
+
+}  // namespace tesmo
