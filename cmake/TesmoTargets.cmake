@@ -25,7 +25,9 @@ function(tesmo_program)
 endfunction()
 
 # tesmo_test(NAME <exe> SOURCES ... [DEPS ...] [GUI])
-# GUI tests need a display; the test command runs them under xvfb-run.
+# GUI tests need a display (OpenGL); the test command runs them under xvfb-run.
+# The others paint, if at all, into images, and run on Qt's offscreen platform
+# so they need no X server.
 function(tesmo_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;DEPS" ${ARGN})
   if(T_GUI AND NOT TESMO_GUI_TESTS)
@@ -39,10 +41,13 @@ function(tesmo_test)
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tesmo_warnings(${T_NAME})
   set(labels unit)
+  set(environment "QT_QPA_PLATFORM=offscreen")
   if(T_GUI)
     set(labels gui)
+    set(environment "")
   endif()
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" TIMEOUT 120)
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${labels}" TIMEOUT 120 ENVIRONMENT "${environment}")
 endfunction()
 
 # tesmo_bench(NAME <exe> SOURCES ... [DEPS ...])

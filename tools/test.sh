@@ -30,9 +30,11 @@ export XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb} LIBGL_ALWAYS_SOFTWARE=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# The virtual X server runs with -noreset: without it the server resets each
+# time its last client leaves, and a test connecting at that moment is refused.
 run_tests() {
   if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
   else
     "$@"
   fi
@@ -41,10 +43,8 @@ run_tests() {
 status=0
 if [ "$sanitize" = 1 ]; then
   echo "== Logic tests built with AddressSanitizer and UndefinedBehaviorSanitizer"
-  # LeakSanitizer's own tracer now and then dies at exit while Qt's threads
-  # wind down; a real fault fails the second try as well.
-  run_tests ctest --test-dir "$asan_build" --output-on-failure -j"$(nproc)" -L unit \
-    --repeat until-pass:2 || status=1
+  # Logic tests run on Qt's offscreen platform and need no display.
+  ctest --test-dir "$asan_build" --output-on-failure -j"$(nproc)" -L unit || status=1
 fi
 echo "== All tests"
 run_tests ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=1
