@@ -16,6 +16,7 @@ set(TESMO_LAYERS
   "host/scene/catalogue=host/registry shared platform"
   "host/context=host/scene/table host/scene/catalogue host/start host/registry shared platform"
   "host/scene/model=host/context host/scene/table shared scene3d platform"
+  "host/scene/view=host/context host/scene/table shared scene3d platform"
   "host/paint/image=shared platform"
   "host/paint/fonts=host/paint/image shared platform"
   "host/paint/overlay=host/paint/fonts host/paint/image shared platform"

@@ -20,7 +20,7 @@ int ObjectTable::NumberOf(const ObjectRecord* object) const {
     return 0;
 }
 
-void ObjectTable::SendNotice(std::int32_t window, std::int32_t code, std::int32_t lParam) {
+void ObjectTable::Notify(std::int32_t window, std::int32_t code, std::int32_t lParam) {
     if (hooks_.sendNotice) {
         hooks_.sendNotice(window, code, lParam);
     }
@@ -94,7 +94,7 @@ void ObjectTable::RemoveObject(int n) {
     if (object == nullptr) {
         return;
     }
-    SendNotice(object->ThingWindow, kNoticeObjectRemoved, n);
+    Notify(object->ThingWindow, kNoticeObjectRemoved, n);
     // The thing may have changed the table while it handled the notice.
     n = NumberOf(object);
     if (n == 0) {
@@ -108,7 +108,7 @@ void ObjectTable::RemoveObject(int n) {
     for (ObjectRecord* m : Unlink(n)) {
         const int number = NumberOf(m);
         if (number != 0) {
-            SendNotice(m->ThingWindow, kNoticeObjectAssigned, number);
+            Notify(m->ThingWindow, kNoticeObjectAssigned, number);
         }
     }
 }

@@ -85,6 +85,9 @@ public:
     // The seams this table calls.
     TableHooks& Hooks() { return hooks_; }
 
+    // Sends a notice through the sendNotice hook (nothing when it is unset).
+    void Notify(std::int32_t window, std::int32_t code, std::int32_t lParam);
+
     // Number of area windows created so far (1..kMaxAreas).
     std::int32_t AreaCount = 0;
     // Area index that commands, menus and the model loader act on.
@@ -95,7 +98,6 @@ public:
     std::int32_t LoadArea = 0;
 
 private:
-    void SendNotice(std::int32_t window, std::int32_t code, std::int32_t lParam);
     // Takes object n out of the list, closing the gap; the moved records in
     // their new order.
     std::vector<ObjectRecord*> Unlink(int n);
