@@ -10,6 +10,7 @@
 
 #include <poll.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 
 namespace tesmo::platform {
@@ -75,10 +76,16 @@ void Hub::CloseEndpoint(Handle handle) {
     if (ReadNameFile(state->namePath) == std::optional<std::int32_t>(handle)) {
         unlink(state->namePath.c_str());
     }
+    // A connection with a request in progress (the window may be closing
+    // itself while it serves one) stays until that request is answered.
     const std::vector<ConnectionPtr> all = connections_;
     for (const ConnectionPtr& connection : all) {
         if (!connection->outgoing && connection->endpoint.lock() == state) {
-            CloseConnection(connection);
+            if (connection->serving > 0) {
+                connection->closeAfterReplies = true;
+            } else {
+                CloseConnection(connection);
+            }
         }
     }
 }
@@ -150,6 +157,7 @@ void Hub::ForgetAfterFork() {
     endpoints_.clear();
     connections_.clear();
     outgoing_.clear();
+    incoming_ = 0;
     drainScheduled_ = false;
     quitRequested = false;
 }
@@ -157,6 +165,25 @@ void Hub::ForgetAfterFork() {
 }  // namespace detail
 
 using detail::TheHub;
+
+namespace {
+
+// timeoutMs negative: no bound.
+std::optional<std::int32_t> SendCopyDataFor(Handle target, std::int32_t wParam,
+                                            std::uint32_t dwData, QByteArrayView bytes,
+                                            int timeoutMs) {
+    if (std::size_t(bytes.size()) > kMaxCopyDataBytes) {
+        return std::nullopt;
+    }
+    RequestFrame request;
+    request.msg = kWmCopyData;
+    request.wParam = wParam;
+    request.dwData = dwData;
+    request.bytes = bytes;
+    return TheHub().Send(target, request, timeoutMs);
+}
+
+}  // namespace
 
 std::unique_ptr<Endpoint> Endpoint::Open(std::string_view className, std::string_view title,
                                          WindowProc proc, std::string* error) {
@@ -188,15 +215,25 @@ std::optional<std::int32_t> SendMessage(Handle target, std::uint32_t msg, std::i
 
 std::optional<std::int32_t> SendCopyData(Handle target, std::int32_t wParam, std::uint32_t dwData,
                                          QByteArrayView bytes) {
-    if (std::size_t(bytes.size()) > kMaxCopyDataBytes) {
+    return SendCopyDataFor(target, wParam, dwData, bytes, -1);
+}
+
+std::optional<std::int32_t> SendMessageWithin(Handle target, std::uint32_t msg, std::int32_t wParam,
+                                              std::int32_t lParam, int timeoutMs) {
+    if (msg == kWmCopyData) {
         return std::nullopt;
     }
     RequestFrame request;
-    request.msg = kWmCopyData;
+    request.msg = msg;
     request.wParam = wParam;
-    request.dwData = dwData;
-    request.bytes = bytes;
-    return TheHub().Send(target, request);
+    request.lParam = lParam;
+    return TheHub().Send(target, request, std::max(timeoutMs, 0));
+}
+
+std::optional<std::int32_t> SendCopyDataWithin(Handle target, std::int32_t wParam,
+                                               std::uint32_t dwData, QByteArrayView bytes,
+                                               int timeoutMs) {
+    return SendCopyDataFor(target, wParam, dwData, bytes, std::max(timeoutMs, 0));
 }
 
 void PostQuit(int exitCode) {

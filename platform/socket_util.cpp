@@ -80,12 +80,26 @@ int ConnectUnix(const std::string& path) {
 int AcceptSameUser(int listenFd) {
     const int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
-        return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EBADF || errno == EINVAL) ? -1
-                                                                                              : -2;
+        switch (errno) {
+            case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+            case EWOULDBLOCK:
+#endif
+            case EBADF:
+            case EINVAL:
+                return kAcceptNoneWaiting;
+            case EMFILE:
+            case ENFILE:
+            case ENOBUFS:
+            case ENOMEM:
+                return kAcceptNoResources;
+            default:
+                return kAcceptRefused;
+        }
     }
     if (!PeerIsSameUser(fd)) {
         close(fd);
-        return -2;
+        return kAcceptRefused;
     }
     return fd;
 }

@@ -15,8 +15,15 @@ int ListenUnix(const std::string& path, std::string* error);
 // belongs to someone else.
 int ConnectUnix(const std::string& path);
 
-// Accepts one waiting connection. The descriptor; -1 when none is waiting;
-// -2 when one was refused (another user) or had already gone.
+// What AcceptSameUser answers instead of a descriptor.
+inline constexpr int kAcceptNoneWaiting = -1;
+// One was refused (another user) or had already gone.
+inline constexpr int kAcceptRefused = -2;
+// Out of descriptors or memory (EMFILE, ENFILE, ENOBUFS, ENOMEM): the
+// connection stays queued, and trying again at once fails the same way.
+inline constexpr int kAcceptNoResources = -3;
+
+// Accepts one waiting connection: its descriptor, or one of the answers above.
 int AcceptSameUser(int listenFd);
 
 }  // namespace tesmo::platform
