@@ -51,7 +51,7 @@ std::optional<Handle> Hub::OpenEndpoint(std::string_view className, std::string_
         }
         return std::nullopt;
     }
-    if (!WriteNameFile(state->namePath, state->handle, error)) {
+    if (!WriteNameFile(state->namePath, state->handle, error, &state->nameFile)) {
         close(state->listenFd);
         unlink(state->socketPath.c_str());
         return std::nullopt;
@@ -73,9 +73,7 @@ void Hub::CloseEndpoint(Handle handle) {
     close(state->listenFd);
     unlink(state->socketPath.c_str());
     // A newer endpoint of the same name may have taken the name file over.
-    if (ReadNameFile(state->namePath) == std::optional<std::int32_t>(handle)) {
-        unlink(state->namePath.c_str());
-    }
+    RemoveNameFileIf(state->namePath, handle, &state->nameFile);
     // A connection with a request in progress (the window may be closing
     // itself while it serves one) stays until that request is answered.
     const std::vector<ConnectionPtr> all = connections_;
@@ -95,7 +93,8 @@ std::optional<Handle> Hub::Find(std::string_view className, std::string_view tit
     if (dir.empty()) {
         return std::nullopt;
     }
-    const std::optional<Handle> handle = ReadNameFile(NameFilePath(dir, className, title));
+    const std::string namePath = NameFilePath(dir, className, title);
+    const std::optional<Handle> handle = ReadNameFile(namePath);
     if (!handle) {
         return std::nullopt;
     }
@@ -112,7 +111,23 @@ std::optional<Handle> Hub::Find(std::string_view className, std::string_view tit
             ReadSome(connection);
         }
     }
-    return Outgoing(*handle) ? handle : std::nullopt;
+    if (Outgoing(*handle)) {
+        return handle;
+    }
+    // Left by a process that died without closing its endpoint: clear it
+    // away, so that the next lookup and the next bind of that handle find
+    // nothing in their way. A busy or foreign socket is left alone.
+    const std::string socketPath = dir + "/" + std::to_string(*handle) + ".sock";
+    const SocketProbe probe = ProbeUnix(socketPath);
+    if (probe == SocketProbe::Dead || probe == SocketProbe::Missing) {
+        RemoveDeadSocket(socketPath);
+        RemoveNameFileIf(namePath, *handle, nullptr);
+    }
+    return std::nullopt;
+}
+
+bool Hub::OwnsEndpoint(Handle handle) const {
+    return endpoints_.count(handle) != 0;
 }
 
 ConnectionPtr Hub::Outgoing(Handle target) {

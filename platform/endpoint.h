@@ -17,6 +17,8 @@
 // Create the QCoreApplication before the first endpoint, so that an idle
 // process is served by its event loop from the start.
 
+#include "platform/handle.h"
+
 #include <QByteArrayView>
 
 #include <cstddef>
@@ -28,10 +30,6 @@
 #include <string_view>
 
 namespace tesmo::platform {
-
-// Identifies an endpoint across processes, as a window handle does: a positive
-// 32-bit number, unique among live endpoints.
-using Handle = std::int32_t;
 
 // One request as the window procedure sees it.
 struct Message {

@@ -3,6 +3,7 @@
 // connections and the loop that serves them. Not for use outside platform/.
 
 #include "platform/endpoint.h"
+#include "platform/name_file.h"
 #include "platform/wire.h"
 
 #include <QByteArray>
@@ -23,6 +24,7 @@ struct EndpointState {
     int listenFd = -1;
     std::string socketPath;
     std::string namePath;
+    NameFileIdentity nameFile;
     WindowProc proc;
     bool closed = false;
     QSocketNotifier* notifier = nullptr;
@@ -77,6 +79,8 @@ public:
     std::optional<std::int32_t> Send(Handle target, const RequestFrame& request,
                                      int timeoutMs = -1);
     WaitResult Serve(const std::function<bool()>& ready, std::int64_t pid, int timeoutMs);
+
+    bool OwnsEndpoint(Handle handle) const;
 
     void PostQuit(int exitCode);
     void ForgetAfterFork();
