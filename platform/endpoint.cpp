@@ -10,6 +10,7 @@
 
 #include <poll.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 
 namespace tesmo::platform {
@@ -50,7 +51,7 @@ std::optional<Handle> Hub::OpenEndpoint(std::string_view className, std::string_
         }
         return std::nullopt;
     }
-    if (!WriteNameFile(state->namePath, state->handle, error)) {
+    if (!WriteNameFile(state->namePath, state->handle, error, &state->nameFile)) {
         close(state->listenFd);
         unlink(state->socketPath.c_str());
         return std::nullopt;
@@ -72,13 +73,17 @@ void Hub::CloseEndpoint(Handle handle) {
     close(state->listenFd);
     unlink(state->socketPath.c_str());
     // A newer endpoint of the same name may have taken the name file over.
-    if (ReadNameFile(state->namePath) == std::optional<std::int32_t>(handle)) {
-        unlink(state->namePath.c_str());
-    }
+    RemoveNameFileIf(state->namePath, handle, &state->nameFile);
+    // A connection with a request in progress (the window may be closing
+    // itself while it serves one) stays until that request is answered.
     const std::vector<ConnectionPtr> all = connections_;
     for (const ConnectionPtr& connection : all) {
         if (!connection->outgoing && connection->endpoint.lock() == state) {
-            CloseConnection(connection);
+            if (connection->serving > 0) {
+                connection->closeAfterReplies = true;
+            } else {
+                CloseConnection(connection);
+            }
         }
     }
 }
@@ -88,7 +93,8 @@ std::optional<Handle> Hub::Find(std::string_view className, std::string_view tit
     if (dir.empty()) {
         return std::nullopt;
     }
-    const std::optional<Handle> handle = ReadNameFile(NameFilePath(dir, className, title));
+    const std::string namePath = NameFilePath(dir, className, title);
+    const std::optional<Handle> handle = ReadNameFile(namePath);
     if (!handle) {
         return std::nullopt;
     }
@@ -105,7 +111,23 @@ std::optional<Handle> Hub::Find(std::string_view className, std::string_view tit
             ReadSome(connection);
         }
     }
-    return Outgoing(*handle) ? handle : std::nullopt;
+    if (Outgoing(*handle)) {
+        return handle;
+    }
+    // Left by a process that died without closing its endpoint: clear it
+    // away, so that the next lookup and the next bind of that handle find
+    // nothing in their way. A busy or foreign socket is left alone.
+    const std::string socketPath = dir + "/" + std::to_string(*handle) + ".sock";
+    const SocketProbe probe = ProbeUnix(socketPath);
+    if (probe == SocketProbe::Dead || probe == SocketProbe::Missing) {
+        RemoveDeadSocket(socketPath);
+        RemoveNameFileIf(namePath, *handle, nullptr);
+    }
+    return std::nullopt;
+}
+
+bool Hub::OwnsEndpoint(Handle handle) const {
+    return endpoints_.count(handle) != 0;
 }
 
 ConnectionPtr Hub::Outgoing(Handle target) {
@@ -150,6 +172,7 @@ void Hub::ForgetAfterFork() {
     endpoints_.clear();
     connections_.clear();
     outgoing_.clear();
+    incoming_ = 0;
     drainScheduled_ = false;
     quitRequested = false;
 }
@@ -157,6 +180,25 @@ void Hub::ForgetAfterFork() {
 }  // namespace detail
 
 using detail::TheHub;
+
+namespace {
+
+// timeoutMs negative: no bound.
+std::optional<std::int32_t> SendCopyDataFor(Handle target, std::int32_t wParam,
+                                            std::uint32_t dwData, QByteArrayView bytes,
+                                            int timeoutMs) {
+    if (std::size_t(bytes.size()) > kMaxCopyDataBytes) {
+        return std::nullopt;
+    }
+    RequestFrame request;
+    request.msg = kWmCopyData;
+    request.wParam = wParam;
+    request.dwData = dwData;
+    request.bytes = bytes;
+    return TheHub().Send(target, request, timeoutMs);
+}
+
+}  // namespace
 
 std::unique_ptr<Endpoint> Endpoint::Open(std::string_view className, std::string_view title,
                                          WindowProc proc, std::string* error) {
@@ -188,15 +230,25 @@ std::optional<std::int32_t> SendMessage(Handle target, std::uint32_t msg, std::i
 
 std::optional<std::int32_t> SendCopyData(Handle target, std::int32_t wParam, std::uint32_t dwData,
                                          QByteArrayView bytes) {
-    if (std::size_t(bytes.size()) > kMaxCopyDataBytes) {
+    return SendCopyDataFor(target, wParam, dwData, bytes, -1);
+}
+
+std::optional<std::int32_t> SendMessageWithin(Handle target, std::uint32_t msg, std::int32_t wParam,
+                                              std::int32_t lParam, int timeoutMs) {
+    if (msg == kWmCopyData) {
         return std::nullopt;
     }
     RequestFrame request;
-    request.msg = kWmCopyData;
+    request.msg = msg;
     request.wParam = wParam;
-    request.dwData = dwData;
-    request.bytes = bytes;
-    return TheHub().Send(target, request);
+    request.lParam = lParam;
+    return TheHub().Send(target, request, std::max(timeoutMs, 0));
+}
+
+std::optional<std::int32_t> SendCopyDataWithin(Handle target, std::int32_t wParam,
+                                               std::uint32_t dwData, QByteArrayView bytes,
+                                               int timeoutMs) {
+    return SendCopyDataFor(target, wParam, dwData, bytes, std::max(timeoutMs, 0));
 }
 
 void PostQuit(int exitCode) {

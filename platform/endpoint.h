@@ -17,8 +17,11 @@
 // Create the QCoreApplication before the first endpoint, so that an idle
 // process is served by its event loop from the start.
 
+#include "platform/handle.h"
+
 #include <QByteArrayView>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,10 +30,6 @@
 #include <string_view>
 
 namespace tesmo::platform {
-
-// Identifies an endpoint across processes, as a window handle does: a positive
-// 32-bit number, unique among live endpoints.
-using Handle = std::int32_t;
 
 // One request as the window procedure sees it.
 struct Message {
@@ -90,6 +89,31 @@ std::optional<std::int32_t> SendMessage(Handle target, std::uint32_t msg, std::i
 // one frame (just under 4 MiB).
 std::optional<std::int32_t> SendCopyData(Handle target, std::int32_t wParam, std::uint32_t dwData,
                                          QByteArrayView bytes);
+
+// The bound for sends that must not hang on a peer that is alive but stuck:
+// the host's close requests to every runner at shutdown and the runner's
+// heartbeat. A healthy peer answers those in well under a second even on a
+// loaded machine, and a user waiting for the host to end notices a few
+// seconds; 3 s lies between the two.
+inline constexpr int kBoundedSendMs = 3000;
+
+// SendMessage and SendCopyData that give up after timeoutMs milliseconds
+// without an answer. Giving up drops the connection (and so fails any other
+// send still waiting on it): a late answer on it could otherwise be taken for
+// the answer to a later request. The next send to the target connects anew.
+// The time is checked between the requests served meanwhile, so a window
+// procedure of this process that runs long delays the expiry; a message to an
+// endpoint of this process is a direct call and is not bounded.
+std::optional<std::int32_t> SendMessageWithin(Handle target, std::uint32_t msg, std::int32_t wParam,
+                                              std::int32_t lParam, int timeoutMs = kBoundedSendMs);
+std::optional<std::int32_t> SendCopyDataWithin(Handle target, std::int32_t wParam,
+                                               std::uint32_t dwData, QByteArrayView bytes,
+                                               int timeoutMs = kBoundedSendMs);
+
+// The most connections made to this process's endpoints that it keeps at
+// once. A connection beyond it is closed as soon as it is accepted, so that a
+// runaway peer cannot use up this process's descriptors.
+inline constexpr std::size_t kMaxIncomingConnections = 256;
 
 // Posts a quit request to this process's own event loop: the loop ends with
 // exitCode once control returns to it. Never crosses the wire.

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <QTimer>
 
 #include <poll.h>
 #include <pthread.h>
@@ -24,6 +25,55 @@ namespace {
 // this process is busy writing: two full frames.
 constexpr qsizetype kMaxBuffered = qsizetype(2 * kMaxFrameBytes);
 constexpr std::size_t kReadChunk = 64 * 1024;
+// How long accepting pauses after accept found no descriptor or memory: at
+// first briefly, doubling while the shortage lasts. Connections made
+// meanwhile wait in the listening socket's queue.
+constexpr int kAcceptBackoffFirstMs = 100;
+constexpr int kAcceptBackoffMaxMs = 1000;
+
+// Milliseconds from now until then, rounded up, at least 0.
+int MsUntil(Clock::time_point then) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(then - Clock::now()).count();
+    return int(std::clamp<std::int64_t>(left, 0, 24 * 3600 * 1000));
+}
+
+// The program a wait watches (pid 0: none), through a process descriptor when
+// the kernel has them, else by looking now and then.
+class ProgramWatch {
+public:
+    explicit ProgramWatch(std::int64_t pid) : pid_(pid) {
+        if (pid_ > 0) {
+            fd_ = int(syscall(SYS_pidfd_open, pid_t(pid_), 0));
+            goneAtStart_ = fd_ < 0 && errno == ESRCH;
+        }
+    }
+    ~ProgramWatch() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    ProgramWatch(const ProgramWatch&) = delete;
+    ProgramWatch& operator=(const ProgramWatch&) = delete;
+
+    int Fd() const { return fd_; }
+    bool GoneAtStart() const { return goneAtStart_; }
+    // Without a descriptor: whether the program has ended by now.
+    bool GoneByLooking() const {
+        return pid_ > 0 && fd_ < 0 && kill(pid_t(pid_), 0) != 0 && errno == ESRCH;
+    }
+    // A poll wait cut short so that a program without descriptor is looked at.
+    int LimitWait(int waitMs) const {
+        if (pid_ > 0 && fd_ < 0) {
+            return waitMs < 0 ? 100 : std::min(waitMs, 100);
+        }
+        return waitMs;
+    }
+
+private:
+    std::int64_t pid_;
+    int fd_ = -1;
+    bool goneAtStart_ = false;
+};
 
 }  // namespace
 
@@ -54,6 +104,9 @@ bool HasEventLoopThread() {
 
 void Hub::AddConnection(const ConnectionPtr& connection) {
     connections_.push_back(connection);
+    if (!connection->outgoing) {
+        ++incoming_;
+    }
     EnsureNotifiers();
 }
 
@@ -73,6 +126,9 @@ void Hub::CloseConnection(const ConnectionPtr& connection) {
     connection->waiters.clear();
     connections_.erase(std::remove(connections_.begin(), connections_.end(), connection),
                        connections_.end());
+    if (!connection->outgoing) {
+        --incoming_;
+    }
     if (connection->outgoing) {
         auto it = outgoing_.find(connection->target);
         if (it != outgoing_.end() && it->second == connection) {
@@ -82,19 +138,77 @@ void Hub::CloseConnection(const ConnectionPtr& connection) {
 }
 
 void Hub::AcceptAll(const std::shared_ptr<EndpointState>& state) {
-    while (!state->closed) {
+    while (!state->closed && !AcceptPaused(*state)) {
+        ++acceptCalls;
         const int fd = AcceptSameUser(state->listenFd);
-        if (fd == -1) {
+        if (fd == kAcceptNoneWaiting) {
             return;
         }
+        if (fd == kAcceptNoResources) {
+            PauseAccepting(state);
+            return;
+        }
+        state->acceptBackoffMs = 0;
         if (fd < 0) {
             continue;  // refused: another user, or a peer already gone
+        }
+        // Closed at once rather than left in the queue: the peer learns now
+        // that it will not be served.
+        if (incoming_ >= kMaxIncomingConnections) {
+            close(fd);
+            continue;
         }
         auto connection = std::make_shared<Connection>();
         connection->fd = fd;
         connection->endpoint = state;
         AddConnection(connection);
     }
+}
+
+bool Hub::AcceptPaused(EndpointState& state) const {
+    if (state.acceptPausedUntil == Clock::time_point{}) {
+        return false;
+    }
+    if (Clock::now() < state.acceptPausedUntil) {
+        return true;
+    }
+    state.acceptPausedUntil = {};
+    return false;
+}
+
+// Stops taking connections on this endpoint for a while. Retrying at once
+// would fail the same way for as long as the shortage lasts, busily; the
+// connections already open go on being served meanwhile.
+void Hub::PauseAccepting(const std::shared_ptr<EndpointState>& state) {
+    state->acceptBackoffMs = state->acceptBackoffMs == 0
+                                 ? kAcceptBackoffFirstMs
+                                 : std::min(2 * state->acceptBackoffMs, kAcceptBackoffMaxMs);
+    state->acceptPausedUntil = Clock::now() + std::chrono::milliseconds(state->acceptBackoffMs);
+    if (!state->notifier) {
+        return;
+    }
+    state->notifier->setEnabled(false);
+    std::weak_ptr<EndpointState> weak = state;
+    QTimer::singleShot(state->acceptBackoffMs, state->notifier, [this, weak] {
+        const auto locked = weak.lock();
+        if (locked && !locked->closed && locked->notifier) {
+            locked->notifier->setEnabled(true);
+            AcceptAll(locked);
+        }
+    });
+}
+
+// How long a wait may poll before a paused endpoint takes connections again;
+// -1 when none is paused.
+int Hub::MsUntilAcceptResumes() const {
+    int soonest = -1;
+    for (const auto& [handle, state] : endpoints_) {
+        if (state->acceptPausedUntil != Clock::time_point{}) {
+            const int ms = MsUntil(state->acceptPausedUntil);
+            soonest = soonest < 0 ? ms : std::min(soonest, ms);
+        }
+    }
+    return soonest;
 }
 
 // Reads what has arrived; false when the connection is (now) closed.
@@ -129,42 +243,71 @@ bool Hub::ProcessFrames(const ConnectionPtr& connection) {
             break;
         }
         if (frame.status == ParsedFrame::Status::Reply) {
-            // Replies come back innermost first on one connection.
-            if (connection->waiters.empty() || connection->waiters.back()->seq != frame.reply.seq) {
+            if (!TakeReply(connection, frame)) {
                 CloseConnection(connection);
-                break;
             }
-            Waiter* waiter = connection->waiters.back();
-            connection->waiters.pop_back();
-            waiter->done = true;
-            waiter->result = frame.reply.result;
-            waiterCompleted_ = true;
-            connection->in.remove(0, qsizetype(frame.length));
             break;
         }
-        const std::shared_ptr<EndpointState> state = connection->endpoint.lock();
-        if (connection->outgoing || !state || state->closed) {
+        // Requests travel only towards the endpoint a connection was made to.
+        if (connection->outgoing) {
             CloseConnection(connection);
             break;
         }
-        // Copy the request out: serving it may read more into the buffer.
-        const QByteArray bytes = frame.request.bytes.toByteArray();
-        Message message;
-        message.msg = frame.request.msg;
-        message.wParam = frame.request.wParam;
-        message.lParam = frame.request.lParam;
-        message.dwData = frame.request.dwData;
-        message.bytes = bytes;
-        const std::uint32_t seq = frame.request.seq;
-        connection->in.remove(0, qsizetype(frame.length));
-        const std::int32_t result = Dispatch(state, message);
-        if (!connection->closed) {
-            QByteArray reply;
-            AppendReply(reply, ReplyFrame{seq, result});
-            WriteAll(connection, reply);
-        }
+        ServeRequest(connection, frame);
     }
     return handled;
+}
+
+// Completes the waiting send a reply answers; false when it answers none.
+bool Hub::TakeReply(const ConnectionPtr& connection, const ParsedFrame& frame) {
+    // Replies come back innermost first on one connection: the peer cannot
+    // answer an outer request while it waits for the inner one's sender.
+    if (connection->waiters.empty() || connection->waiters.back()->seq != frame.reply.seq) {
+        return false;
+    }
+    Waiter* waiter = connection->waiters.back();
+    connection->waiters.pop_back();
+    waiter->done = true;
+    waiter->result = frame.reply.result;
+    waiterCompleted_ = true;
+    connection->in.remove(0, qsizetype(frame.length));
+    return true;
+}
+
+// Answers one request with its window procedure's result. A request that
+// arrives after its endpoint closed, while an earlier request of the same
+// connection is still being served, is answered 0 unserved, as a send to a
+// window that no longer exists.
+void Hub::ServeRequest(const ConnectionPtr& connection, const ParsedFrame& frame) {
+    const std::shared_ptr<EndpointState> state = connection->endpoint.lock();
+    const bool live = state && !state->closed;
+    if (!live && !connection->closeAfterReplies) {
+        CloseConnection(connection);
+        return;
+    }
+    // Copy the request out: serving it may read more into the buffer.
+    const QByteArray bytes = frame.request.bytes.toByteArray();
+    Message message;
+    message.msg = frame.request.msg;
+    message.wParam = frame.request.wParam;
+    message.lParam = frame.request.lParam;
+    message.dwData = frame.request.dwData;
+    message.bytes = bytes;
+    const std::uint32_t seq = frame.request.seq;
+    connection->in.remove(0, qsizetype(frame.length));
+    ++connection->serving;
+    const std::int32_t result = live ? Dispatch(state, message) : 0;
+    --connection->serving;
+    if (!connection->closed) {
+        QByteArray reply;
+        AppendReply(reply, ReplyFrame{seq, result});
+        WriteAll(connection, reply);
+    }
+    // The endpoint closed while this was served: the connection goes once
+    // every request it carried has its answer.
+    if (connection->closeAfterReplies && connection->serving == 0) {
+        CloseConnection(connection);
+    }
 }
 
 // Handles frames already buffered on any connection; true when any was.
@@ -195,7 +338,8 @@ std::int32_t Hub::Dispatch(const std::shared_ptr<EndpointState>& state, const Me
     return result;
 }
 
-bool Hub::WriteAll(const ConnectionPtr& connection, const QByteArray& bytes) {
+bool Hub::WriteAll(const ConnectionPtr& connection, const QByteArray& bytes,
+                   Clock::time_point deadline) {
     qsizetype sent = 0;
     while (sent < bytes.size()) {
         if (connection->closed) {
@@ -210,53 +354,54 @@ bool Hub::WriteAll(const ConnectionPtr& connection, const QByteArray& bytes) {
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n < 0 && errno != EAGAIN) {
+        if ((n < 0 && errno != EAGAIN) || !WaitWritable(connection, deadline)) {
             CloseConnection(connection);
             return false;
-        }
-        // The peer's buffer is full. Keep reading everyone (without serving:
-        // that could put another frame in the middle of this one), so that a
-        // peer busy writing to us cannot block us both.
-        const std::vector<ConnectionPtr> all = connections_;
-        std::vector<pollfd> fds;
-        for (const ConnectionPtr& other : all) {
-            const short events = (other == connection ? POLLOUT : 0) |
-                                 (other->in.size() < kMaxBuffered ? POLLIN : 0);
-            fds.push_back({other->fd, events, 0});
-        }
-        if (poll(fds.data(), nfds_t(fds.size()), -1) < 0 && errno != EINTR) {
-            CloseConnection(connection);
-            return false;
-        }
-        for (std::size_t i = 0; i < fds.size(); ++i) {
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
-                ReadSome(all[i]);
-            }
         }
     }
     return true;
 }
 
-void Hub::WaitUntil(const std::function<bool()>& done) {
-    Serve(done, 0, -1);
+// Waits until the connection takes more bytes. Meanwhile keeps reading
+// everyone (without serving: that could put another frame in the middle of
+// the one being written), so that a peer busy writing to us cannot block us
+// both. False on a poll error or when the deadline passes.
+bool Hub::WaitWritable(const ConnectionPtr& connection, Clock::time_point deadline) {
+    const std::vector<ConnectionPtr> all = connections_;
+    std::vector<pollfd> fds;
+    for (const ConnectionPtr& other : all) {
+        const short events =
+            (other == connection ? POLLOUT : 0) | (other->in.size() < kMaxBuffered ? POLLIN : 0);
+        fds.push_back({other->fd, events, 0});
+    }
+    const int waitMs = deadline == Clock::time_point::max() ? -1 : MsUntil(deadline);
+    const int n = poll(fds.data(), nfds_t(fds.size()), waitMs);
+    if (n < 0 && errno != EINTR) {
+        return false;
+    }
+    if (n == 0 && waitMs >= 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+            ReadSome(all[i]);
+        }
+    }
+    return true;
 }
 
 WaitResult Hub::Serve(const std::function<bool()>& ready, std::int64_t pid, int timeoutMs) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    int pidFd = -1;
-    if (pid > 0) {
-        pidFd = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
-        if (pidFd < 0 && errno == ESRCH) {
-            return WaitResult::ProgramEnded;
-        }
-    }
-    const auto finish = [&](WaitResult result) {
-        if (pidFd >= 0) {
-            close(pidFd);
-        }
+    const ProgramWatch program(pid);
+    const auto finish = [this](WaitResult result) {
         ScheduleDrain();
         return result;
     };
+    if (program.GoneAtStart()) {
+        return finish(WaitResult::ProgramEnded);
+    }
+    const Clock::time_point deadline = timeoutMs >= 0
+                                           ? Clock::now() + std::chrono::milliseconds(timeoutMs)
+                                           : Clock::time_point::max();
     for (;;) {
         waiterCompleted_ = false;
         if (ready()) {
@@ -267,57 +412,68 @@ WaitResult Hub::Serve(const std::function<bool()>& ready, std::int64_t pid, int 
         }
         int waitMs = -1;
         if (timeoutMs >= 0) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0) {
+            waitMs = MsUntil(deadline);
+            if (waitMs == 0) {
                 return finish(WaitResult::TimedOut);
             }
-            waitMs = int(left.count()) + 1;
         }
-        // Without a process descriptor, look at the program now and then.
-        if (pid > 0 && pidFd < 0) {
-            if (kill(pid_t(pid), 0) != 0 && errno == ESRCH) {
-                return finish(WaitResult::ProgramEnded);
-            }
-            waitMs = waitMs < 0 ? 100 : std::min(waitMs, 100);
+        if (program.GoneByLooking()) {
+            return finish(WaitResult::ProgramEnded);
         }
-        std::vector<std::shared_ptr<EndpointState>> listeners;
-        std::vector<pollfd> fds;
-        for (const auto& [handle, state] : endpoints_) {
-            listeners.push_back(state);
-            fds.push_back({state->listenFd, POLLIN, 0});
+        waitMs = program.LimitWait(waitMs);
+        PollSet set = GatherPollSet(program.Fd());
+        if (const int resumeMs = MsUntilAcceptResumes(); resumeMs >= 0) {
+            waitMs = waitMs < 0 ? resumeMs : std::min(waitMs, resumeMs);
         }
-        const std::vector<ConnectionPtr> all = connections_;
-        for (const ConnectionPtr& connection : all) {
-            fds.push_back({connection->fd, POLLIN, 0});
-        }
-        if (pidFd >= 0) {
-            fds.push_back({pidFd, POLLIN, 0});
-        }
-        const int n = poll(fds.data(), nfds_t(fds.size()), waitMs);
+        const int n = poll(set.fds.data(), nfds_t(set.fds.size()), waitMs);
         if (n < 0 && errno != EINTR) {
             return finish(WaitResult::TimedOut);
         }
         if (n <= 0) {
             continue;
         }
-        if (pidFd >= 0 && fds.back().revents) {
+        if (program.Fd() >= 0 && set.fds.back().revents) {
             return finish(WaitResult::ProgramEnded);
         }
-        for (std::size_t i = 0; i < listeners.size(); ++i) {
-            if (fds[i].revents) {
-                AcceptAll(listeners[i]);
-            }
+        ServeReady(set);
+    }
+}
+
+// Listening sockets whose accepting is paused are left out (as descriptor
+// -1, which poll skips), so that their queue does not wake every poll.
+PollSet Hub::GatherPollSet(int programFd) const {
+    PollSet set;
+    for (const auto& [handle, state] : endpoints_) {
+        set.listeners.push_back(state);
+        set.fds.push_back({AcceptPaused(*state) ? -1 : state->listenFd, POLLIN, 0});
+    }
+    set.connections = connections_;
+    for (const ConnectionPtr& connection : set.connections) {
+        set.fds.push_back({connection->fd, POLLIN, 0});
+    }
+    if (programFd >= 0) {
+        set.fds.push_back({programFd, POLLIN, 0});
+    }
+    return set;
+}
+
+// Accepts on the listening sockets that poll found ready, then reads and
+// serves the ready connections until a reply completes a waiting send.
+void Hub::ServeReady(const PollSet& set) {
+    for (std::size_t i = 0; i < set.listeners.size(); ++i) {
+        if (set.fds[i].revents) {
+            AcceptAll(set.listeners[i]);
         }
-        for (std::size_t i = 0; i < all.size() && !waiterCompleted_; ++i) {
-            if (fds[listeners.size() + i].revents && ReadSome(all[i])) {
-                ProcessFrames(all[i]);
-            }
+    }
+    const std::size_t first = set.listeners.size();
+    for (std::size_t i = 0; i < set.connections.size() && !waiterCompleted_; ++i) {
+        if (set.fds[first + i].revents && ReadSome(set.connections[i])) {
+            ProcessFrames(set.connections[i]);
         }
     }
 }
 
-std::optional<std::int32_t> Hub::Send(Handle target, const RequestFrame& request) {
+std::optional<std::int32_t> Hub::Send(Handle target, const RequestFrame& request, int timeoutMs) {
     EnsureNotifiers();
     auto local = endpoints_.find(target);
     if (local != endpoints_.end()) {
@@ -341,8 +497,18 @@ std::optional<std::int32_t> Hub::Send(Handle target, const RequestFrame& request
     QByteArray bytes;
     AppendRequest(bytes, frame);
     connection->waiters.push_back(&waiter);
-    if (WriteAll(connection, bytes)) {
-        WaitUntil([&waiter] { return waiter.done; });
+    const auto done = [&waiter] { return waiter.done; };
+    if (timeoutMs < 0) {
+        if (WriteAll(connection, bytes)) {
+            Serve(done, 0, -1);
+        }
+    } else {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        if (WriteAll(connection, bytes, deadline) &&
+            Serve(done, 0, MsUntil(deadline)) == WaitResult::TimedOut && !waiter.done) {
+            // A reply arriving later would be taken for the next request's.
+            CloseConnection(connection);
+        }
     }
     // Closing the connection has completed the waiter; otherwise the reply did.
     auto& waiters = connection->waiters;

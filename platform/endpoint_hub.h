@@ -3,11 +3,13 @@
 // connections and the loop that serves them. Not for use outside platform/.
 
 #include "platform/endpoint.h"
+#include "platform/name_file.h"
 #include "platform/wire.h"
 
 #include <QByteArray>
 #include <QSocketNotifier>
 
+#include <poll.h>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -15,14 +17,20 @@
 
 namespace tesmo::platform::detail {
 
+using Clock = std::chrono::steady_clock;
+
 struct EndpointState {
     Handle handle = 0;
     int listenFd = -1;
     std::string socketPath;
     std::string namePath;
+    NameFileIdentity nameFile;
     WindowProc proc;
     bool closed = false;
     QSocketNotifier* notifier = nullptr;
+    // Set while accepting is paused for want of descriptors or memory.
+    Clock::time_point acceptPausedUntil{};
+    int acceptBackoffMs = 0;
 };
 
 // One send waiting for its reply.
@@ -42,12 +50,24 @@ struct Connection {
     QByteArray in;
     std::uint32_t nextSeq = 1;
     std::vector<Waiter*> waiters;  // innermost last
+    // Incoming: requests of this connection being served right now (nested
+    // ones count too), and whether its endpoint closed meanwhile, so that the
+    // connection goes once the last of them is answered.
+    int serving = 0;
+    bool closeAfterReplies = false;
     bool closed = false;
     QSocketNotifier* notifier = nullptr;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
-using Clock = std::chrono::steady_clock;
+
+// What one wait polls: the listening sockets, the connections and the watched
+// program's descriptor, in that order.
+struct PollSet {
+    std::vector<std::shared_ptr<EndpointState>> listeners;
+    std::vector<ConnectionPtr> connections;
+    std::vector<pollfd> fds;
+};
 
 class Hub {
 public:
@@ -55,12 +75,19 @@ public:
                                        WindowProc proc, std::string* error);
     void CloseEndpoint(Handle handle);
     std::optional<Handle> Find(std::string_view className, std::string_view title);
-    std::optional<std::int32_t> Send(Handle target, const RequestFrame& request);
+    // timeoutMs negative: wait as long as it takes.
+    std::optional<std::int32_t> Send(Handle target, const RequestFrame& request,
+                                     int timeoutMs = -1);
     WaitResult Serve(const std::function<bool()>& ready, std::int64_t pid, int timeoutMs);
+
+    bool OwnsEndpoint(Handle handle) const;
 
     void PostQuit(int exitCode);
     void ForgetAfterFork();
     bool quitRequested = false;
+    // Calls of accept on the listening sockets, for tests that check the
+    // accept loop does not spin.
+    std::uint64_t acceptCalls = 0;
 
 private:
     std::int32_t Dispatch(const std::shared_ptr<EndpointState>& state, const Message& message);
@@ -68,17 +95,26 @@ private:
     void AddConnection(const ConnectionPtr& connection);
     void CloseConnection(const ConnectionPtr& connection);
     void AcceptAll(const std::shared_ptr<EndpointState>& state);
+    bool AcceptPaused(EndpointState& state) const;
+    void PauseAccepting(const std::shared_ptr<EndpointState>& state);
+    int MsUntilAcceptResumes() const;
     bool ReadSome(const ConnectionPtr& connection);
     bool ProcessFrames(const ConnectionPtr& connection);
+    bool TakeReply(const ConnectionPtr& connection, const ParsedFrame& frame);
+    void ServeRequest(const ConnectionPtr& connection, const ParsedFrame& frame);
     bool ProcessBuffered();
-    bool WriteAll(const ConnectionPtr& connection, const QByteArray& bytes);
-    void WaitUntil(const std::function<bool()>& done);
+    bool WriteAll(const ConnectionPtr& connection, const QByteArray& bytes,
+                  Clock::time_point deadline = Clock::time_point::max());
+    bool WaitWritable(const ConnectionPtr& connection, Clock::time_point deadline);
+    PollSet GatherPollSet(int programFd) const;
+    void ServeReady(const PollSet& set);
     void EnsureNotifiers();
     void ScheduleDrain();
 
     std::map<Handle, std::shared_ptr<EndpointState>> endpoints_;
     std::vector<ConnectionPtr> connections_;
     std::map<Handle, ConnectionPtr> outgoing_;
+    std::size_t incoming_ = 0;  // connections in connections_ that are not outgoing
     bool drainScheduled_ = false;
     // Set when a reply completed a waiter: the frames behind it wait until the
     // waiting send has returned.

@@ -3,6 +3,7 @@
 // (endpoint names, lock names), and the name files that map an endpoint's
 // (class, title) to its handle.
 
+#include <sys/types.h>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,9 +19,23 @@ std::string EncodeNamePart(std::string_view text);
 std::string NameFilePath(const std::string& dir, std::string_view className,
                          std::string_view title);
 
+// Which file a name file is, as the file system tells files apart.
+struct NameFileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
 // Writes handle into path atomically (temporary file and rename). False, with
-// the reason in *error, when that fails.
-bool WriteNameFile(const std::string& path, std::int32_t handle, std::string* error);
+// the reason in *error, when that fails. *identity (when given) receives the
+// identity of the file now at path.
+bool WriteNameFile(const std::string& path, std::int32_t handle, std::string* error,
+                   NameFileIdentity* identity = nullptr);
+
+// Removes the name file at path when it holds handle and, when identity is
+// given, is that very file; a file another endpoint has written there since
+// is left as it is. True when a file was removed.
+bool RemoveNameFileIf(const std::string& path, std::int32_t handle,
+                      const NameFileIdentity* identity);
 
 // The handle a name file holds; nullopt when the file is missing or does not
 // hold a handle (1..2147483647 in decimal, optionally followed by blanks).

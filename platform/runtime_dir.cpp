@@ -20,9 +20,12 @@ std::string Fail(std::string* error, const std::string& text) {
 }  // namespace
 
 std::string RuntimeDir(std::string* error) {
+    // A relative folder would depend on the working folder; it counts as
+    // unset, as a relative XDG_CONFIG_HOME does. The effective user is the
+    // one the kernel gives files and peers, so it names the fallback too.
     const char* base = std::getenv("XDG_RUNTIME_DIR");
-    const std::string dir =
-        (base && *base) ? std::string(base) + "/tesmo" : "/tmp/tesmo-" + std::to_string(getuid());
+    const std::string dir = (base && *base == '/') ? std::string(base) + "/tesmo"
+                                                   : "/tmp/tesmo-" + std::to_string(geteuid());
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
         return Fail(error, "Cannot create the runtime folder " + dir + ": " + std::strerror(errno));
     }

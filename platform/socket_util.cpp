@@ -1,6 +1,7 @@
 #include "platform/socket_util.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <cerrno>
@@ -45,8 +46,12 @@ int ListenUnix(const std::string& path, std::string* error) {
         }
         return -1;
     }
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(fd, SOMAXCONN) != 0) {
+    const auto bound = [&] {
+        return bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    };
+    const bool ok = (bound() || (errno == EADDRINUSE && RemoveDeadSocket(path) && bound())) &&
+                    listen(fd, SOMAXCONN) == 0;
+    if (!ok) {
         const int saved = errno;
         if (error) {
             *error = "Cannot listen on " + path + ": " + std::strerror(saved);
@@ -77,15 +82,64 @@ int ConnectUnix(const std::string& path) {
     return fd;
 }
 
+SocketProbe ProbeUnix(const std::string& path) {
+    sockaddr_un address;
+    if (!MakeAddress(path, &address)) {
+        return SocketProbe::Unknown;
+    }
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return SocketProbe::Unknown;
+    }
+    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const int saved = errno;
+    close(fd);
+    if (connected) {
+        return SocketProbe::Listening;
+    }
+    switch (saved) {
+        case ECONNREFUSED:
+            return SocketProbe::Dead;
+        case ENOENT:
+            return SocketProbe::Missing;
+        default:
+            return SocketProbe::Unknown;
+    }
+}
+
+bool RemoveDeadSocket(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != geteuid() ||
+        ProbeUnix(path) != SocketProbe::Dead) {
+        errno = EADDRINUSE;
+        return false;
+    }
+    return unlink(path.c_str()) == 0;
+}
+
 int AcceptSameUser(int listenFd) {
     const int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
-        return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EBADF || errno == EINVAL) ? -1
-                                                                                              : -2;
+        switch (errno) {
+            case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+            case EWOULDBLOCK:
+#endif
+            case EBADF:
+            case EINVAL:
+                return kAcceptNoneWaiting;
+            case EMFILE:
+            case ENFILE:
+            case ENOBUFS:
+            case ENOMEM:
+                return kAcceptNoResources;
+            default:
+                return kAcceptRefused;
+        }
     }
     if (!PeerIsSameUser(fd)) {
         close(fd);
-        return -2;
+        return kAcceptRefused;
     }
     return fd;
 }

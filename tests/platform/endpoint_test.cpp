@@ -391,6 +391,78 @@ TEST_F(EndpointTest, EventLoopServesIdleAndQuitEndsIt) {
     EXPECT_EQ(WaitChild(child), 3);
 }
 
+// A child whose window closes its own endpoint when it is sent WM_CLOSE, as a
+// runner does, and answers 7. On kPing it first sends kPing back to the sender
+// (named by lParam) and adds 100 to that answer. The child lives on until
+// this process closes the write end of pipe, so that only the endpoint's
+// close, not the child's end, can take its connections away.
+pid_t SelfClosingChild(const int (&pipe)[2]) {
+    return ForkChild([&pipe] {
+        close(pipe[1]);
+        std::unique_ptr<Endpoint> endpoint;
+        endpoint = Endpoint::Open("CloserClass", "Closer", [&endpoint](const Message& m) {
+            if (m.msg == kWmClose) {
+                endpoint.reset();
+                return 7;
+            }
+            const auto answer = SendMessage(m.lParam, kPing, 0, 0);
+            return answer ? *answer + 100 : -1;
+        });
+        if (!endpoint) {
+            return 10;
+        }
+        ServeWhileWaiting([&endpoint] { return !endpoint; }, 0, 20000);
+        char byte;
+        (void)!read(pipe[0], &byte, 1);
+        return endpoint ? 11 : 0;
+    });
+}
+
+TEST_F(EndpointTest, WindowClosingItselfStillAnswersOnceThenDropsTheConnection) {
+    int lifeline[2];
+    ASSERT_EQ(pipe(lifeline), 0);
+    const pid_t child = SelfClosingChild(lifeline);
+    const test::ChildReaper reaper(child);
+    close(lifeline[0]);
+    const auto handle = FindWithin("CloserClass", "Closer");
+    ASSERT_TRUE(handle);
+    const int fd = test::RawConnect(test::SocketPath(*handle));
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(test::RawWrite(fd, test::RawRequest(5, kWmClose, 0, 0)));
+    QByteArray received;
+    EXPECT_TRUE(test::RawSeesClose(fd, 5000, &received));
+    EXPECT_EQ(received, test::RawReply(5, 7)) << "exactly one reply, then the end";
+    EXPECT_EQ(FindEndpoint("CloserClass", "Closer"), std::nullopt);
+    close(fd);
+    close(lifeline[1]);
+    EXPECT_EQ(WaitChild(child), 0);
+}
+
+TEST_F(EndpointTest, WindowClosingItselfInANestedRequestAnswersTheOuterOneToo) {
+    // This process sends kPing; the child's handler sends kPing back here, and
+    // this handler sends WM_CLOSE to the child on the same connection as the
+    // outer kPing. Both requests are answered; the connection goes after the
+    // outer answer.
+    int lifeline[2];
+    ASSERT_EQ(pipe(lifeline), 0);
+    const pid_t child = SelfClosingChild(lifeline);
+    const test::ChildReaper reaper(child);
+    close(lifeline[0]);
+    const auto peer = FindWithin("CloserClass", "Closer");
+    ASSERT_TRUE(peer);
+    std::optional<std::int32_t> closeAnswer;
+    const auto endpoint = Endpoint::Open("OuterClass", "Outer", [&](const Message&) {
+        closeAnswer = SendMessage(*peer, kWmClose, 0, 0);
+        return 1;
+    });
+    ASSERT_TRUE(endpoint);
+    EXPECT_EQ(SendMessage(*peer, kPing, 0, endpoint->Handle()), std::optional<std::int32_t>(101));
+    EXPECT_EQ(closeAnswer, std::optional<std::int32_t>(7));
+    EXPECT_EQ(SendMessage(*peer, kPing, 0, endpoint->Handle()), std::nullopt);
+    close(lifeline[1]);
+    EXPECT_EQ(WaitChild(child), 0);
+}
+
 TEST_F(EndpointTest, SendToOwnEndpointCallsItsProcedureDirectly) {
     std::vector<std::uint32_t> seen;
     const auto endpoint = Endpoint::Open("SelfClass", "Self", [&](const Message& m) {

@@ -23,12 +23,18 @@ TEST(RuntimeDirTest, CreatesAPrivateFolder) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(RuntimeDir(), dir);  // an existing good folder is taken as it is
 
-    // Without XDG_RUNTIME_DIR the folder is the per-user one in /tmp; it is
-    // removed again when this test made it.
-    unsetenv("XDG_RUNTIME_DIR");
-    const std::string fallback = "/tmp/tesmo-" + std::to_string(getuid());
+    // Without XDG_RUNTIME_DIR, or with a relative one, the folder is the
+    // per-user one in /tmp; it is removed again when this test made it.
+    const std::string fallback = "/tmp/tesmo-" + std::to_string(geteuid());
     const bool existed = access(fallback.c_str(), F_OK) == 0;
-    EXPECT_EQ(RuntimeDir(), fallback);
+    for (const char* value : {static_cast<const char*>(nullptr), "relative/run", "."}) {
+        if (value) {
+            setenv("XDG_RUNTIME_DIR", value, 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+        EXPECT_EQ(RuntimeDir(), fallback) << (value ? value : "unset");
+    }
     if (!existed) {
         rmdir(fallback.c_str());
     }

@@ -8,11 +8,10 @@
 #include <QTimer>
 
 #include <unistd.h>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -36,7 +35,8 @@ const char kUsageText[] =
     "it is sent a quit request, 18) and prints every request it receives as a\n"
     "line \"MSG WPARAM LPARAM\", answering 0.\n"
     "\n"
-    "Numbers are decimal or 0x hexadecimal. Exit codes: 0 answered (or listened),\n"
+    "Numbers are decimal (a leading 0 too: 010 is ten) or 0x hexadecimal.\n"
+    "MSG 74 is sent only with --copydata. Exit codes: 0 answered (or listened),\n"
     "2 usage, 3 endpoint not found, 4 send failed, 5 no endpoint of its own.\n";
 
 int Usage(const char* problem) {
@@ -47,15 +47,45 @@ int Usage(const char* problem) {
     return kUsage;
 }
 
-// A whole number in [low, high]; nothing else on the text.
+// A whole number in [low, high], decimal or "0x" hexadecimal, with an optional
+// sign; nothing else on the text. A leading zero is decimal ("010" is ten):
+// people type such numbers meaning ten, not eight.
 std::optional<long long> Number(const char* text, long long low, long long high) {
-    if (!text || !*text) {
+    if (!text) {
         return std::nullopt;
     }
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text, &end, 0);
-    if (errno != 0 || *end != '\0' || value < low || value > high) {
+    std::string_view digits(text);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        digits.remove_prefix(1);
+    }
+    int base = 10;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    }
+    if (digits.empty()) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    for (const char c : digits) {
+        int digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (base == 16 && c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (base == 16 && c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        } else {
+            return std::nullopt;
+        }
+        value = value * base + digit;
+        if (value > (1LL << 40)) {
+            return std::nullopt;  // beyond every range asked for
+        }
+    }
+    value = negative ? -value : value;
+    if (value < low || value > high) {
         return std::nullopt;
     }
     return value;
@@ -91,13 +121,67 @@ int Listen(int argc, char** argv) {
     return kAnswered;
 }
 
-int Send(int argc, char** argv) {
-    if (argc != 6 && argc != 9) {
-        return Usage("wrong number of arguments");
+// The parts of a send as given on the command line.
+struct SendArgs {
+    std::uint32_t msg = 0;
+    std::optional<std::int32_t> wParam;  // nullopt: "self"
+    std::optional<std::int32_t> lParam;  // nullopt: "self"
+    std::optional<std::uint32_t> kind;   // copy-data only
+    std::string text;                    // copy-data only
+};
+
+// A 32-bit parameter, signed or unsigned ("0xFFFFFFFF" is -1); "self" leaves
+// *out empty. False when it is neither.
+bool Param(const char* text, std::optional<std::int32_t>* out) {
+    if (std::string_view(text) == "self") {
+        out->reset();
+        return true;
     }
-    const bool copyData = argc == 9;
-    if (copyData && std::string(argv[6]) != "--copydata") {
-        return Usage("unknown option");
+    const auto value = Number(text, -2147483648LL, 4294967295LL);
+    if (value) {
+        *out = std::int32_t(std::uint32_t(*value));
+    }
+    return value.has_value();
+}
+
+// Checks the whole command line before anything is opened, so that a usage
+// error touches no endpoint.
+std::optional<SendArgs> ParseSend(int argc, char** argv, const char** problem) {
+    if (argc != 6 && argc != 9) {
+        *problem = "wrong number of arguments";
+        return std::nullopt;
+    }
+    SendArgs args;
+    const auto msg = Number(argv[3], 0, 4294967295LL);
+    if (!msg || !Param(argv[4], &args.wParam) || !Param(argv[5], &args.lParam)) {
+        *problem = "MSG, WPARAM and LPARAM must be 32-bit numbers";
+        return std::nullopt;
+    }
+    args.msg = std::uint32_t(*msg);
+    if (argc == 9) {
+        const auto kind = Number(argv[7], 0, 4294967295LL);
+        if (std::string_view(argv[6]) != "--copydata") {
+            *problem = "unknown option";
+            return std::nullopt;
+        }
+        if (args.msg != kWmCopyData || !kind) {
+            *problem = "--copydata needs MSG 74 and a 32-bit KIND";
+            return std::nullopt;
+        }
+        args.kind = std::uint32_t(*kind);
+        args.text = argv[8];
+    } else if (args.msg == kWmCopyData) {
+        *problem = "MSG 74 (copy-data) needs --copydata KIND TEXT";
+        return std::nullopt;
+    }
+    return args;
+}
+
+int Send(int argc, char** argv) {
+    const char* problem = nullptr;
+    const std::optional<SendArgs> args = ParseSend(argc, argv, &problem);
+    if (!args) {
+        return Usage(problem);
     }
     std::string error;
     const auto self = Endpoint::Open("tesmo-send", "tesmo-send " + std::to_string(getpid()),
@@ -106,38 +190,19 @@ int Send(int argc, char** argv) {
         std::fprintf(stderr, "tesmo-send: %s\n", error.c_str());
         return kNoEndpoint;
     }
-    const auto param = [&](const char* text) -> std::optional<long long> {
-        if (std::string(text) == "self") {
-            return self->Handle();
-        }
-        return Number(text, -2147483648LL, 4294967295LL);
-    };
-    const auto msg = Number(argv[3], 0, 4294967295LL);
-    const auto wParam = param(argv[4]);
-    const auto lParam = param(argv[5]);
-    if (!msg || !wParam || !lParam) {
-        return Usage("MSG, WPARAM and LPARAM must be 32-bit numbers");
-    }
-    std::optional<long long> kind;
-    if (copyData) {
-        kind = Number(argv[7], 0, 4294967295LL);
-        if (*msg != kWmCopyData || !kind) {
-            return Usage("--copydata needs MSG 74 and a 32-bit KIND");
-        }
-    }
+    const std::int32_t wParam = args->wParam.value_or(self->Handle());
+    const std::int32_t lParam = args->lParam.value_or(self->Handle());
     const auto target = FindEndpoint(argv[1], argv[2]);
     if (!target) {
         std::fprintf(stderr, "tesmo-send: no endpoint %s / %s\n", argv[1], argv[2]);
         return kNotFound;
     }
     std::optional<std::int32_t> reply;
-    if (copyData) {
-        const std::string text = argv[8];
-        reply = SendCopyData(*target, std::int32_t(*wParam), std::uint32_t(*kind),
-                             QByteArrayView(text.c_str(), qsizetype(text.size() + 1)));
+    if (args->kind) {
+        reply = SendCopyData(*target, wParam, *args->kind,
+                             QByteArrayView(args->text.c_str(), qsizetype(args->text.size() + 1)));
     } else {
-        reply =
-            SendMessage(*target, std::uint32_t(*msg), std::int32_t(*wParam), std::int32_t(*lParam));
+        reply = SendMessage(*target, args->msg, wParam, lParam);
     }
     if (!reply) {
         std::fprintf(stderr, "tesmo-send: the message was not answered\n");
