@@ -25,4 +25,5 @@ set(TESMO_LAYERS
   "host/area/button=host/paint shared platform"
   "host/config=host/area/button host/context host/scene host/paint host/start host/registry shared scene3d platform"
   "host/area=host/config host/protocol host/context host/scene host/paint host/start host/registry shared scene3d platform"
+  "host/control=host/area host/config host/protocol host/context host/scene host/paint host/start host/registry shared scene3d platform"
   "host=host shared scene3d platform")

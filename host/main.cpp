@@ -1,14 +1,19 @@
 // The host program: one running instance per user. A second start hands over
 // to the running one; the first records its install, reads its settings and
-// the catalogue of installed objects.
+// the catalogue of installed objects, and opens its area window.
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
+#include <QSurfaceFormat>
+#include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "host/context/host_context.h"
+#include "host/control/control_window.h"
+#include "host/control/message_boxes.h"
 #include "host/registry/platform_registry.h"
 #include "host/scene/catalogue/catalogue.h"
 #include "host/start/install_record.h"
@@ -33,7 +38,8 @@ void HandOverToRunningHost() {
         return;  // still starting: nothing to hand over to
     }
     platform::SendMessage(*control, platform::kShowNoActivate, 0, 0);
-    if (const auto area = platform::FindEndpoint("TForm1", "Tesmo Area")) {
+    if (const auto area =
+            platform::FindEndpoint(protocol::kAreaWindowClass, protocol::kAreaWindowTitle)) {
         platform::SendMessage(*area, platform::kShowNoActivate, 0, 0);
         platform::SendMessage(*area, platform::kSetTopMost, 1, 0);
         platform::SendMessage(*area, platform::kSetTopMost, 0, 0);
@@ -46,11 +52,25 @@ bool StartRefused(RegistryStore& registry) {
            !platform::IsAdministrator();
 }
 
+// Inside any desktop session with an X server (also under Wayland, through
+// XWayland) the windows go to X, where they can place themselves, unless the
+// user chose a platform.
+void ChooseWindowPlatform() {
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    const char* display = std::getenv("DISPLAY");
+    if ((chosen == nullptr || *chosen == '\0') && display != nullptr && *display != '\0') {
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName("Tesmo");
+    ChooseWindowPlatform();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Tesmo");
+    QApplication::setQuitOnLastWindowClosed(false);
 
     PlatformRegistryStore registry;
     std::string lockError;
@@ -58,6 +78,10 @@ int main(int argc, char** argv) {
     if (!presence && !lockError.empty()) {
         std::fprintf(stderr, "tesmo: %s\n", lockError.c_str());
         return 1;
+    }
+    const char* boxes = std::getenv("TESMO_MESSAGE_BOXES");
+    if (boxes == nullptr || std::string(boxes) != "stderr") {
+        InstallWidgetMessageBoxes();
     }
     if (StartRefused(registry)) {
         platform::ShowMessageBox("To install \"Tesmo\" you must to have Administrator privileges",
@@ -71,16 +95,20 @@ int main(int argc, char** argv) {
     }
 
     const std::string& programDir = ProgramDir();
-    CheckInstall(registry, programDir);
+    const StartFlags flags = CheckInstall(registry, programDir);
     HostContext host;
-    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size()
-                                                          : QSize(1024, 768);
+    host.programDir = programDir;
+    const QSize screen =
+        QApplication::primaryScreen() ? QApplication::primaryScreen()->size() : QSize(1024, 768);
     ReadStartSettings(host.settings, programDir, screen.width(), screen.height());
     ReadCatalogue(registry, host.catalogue);
 
-    std::printf(
-        "tesmo: settings and %d catalogue entries read; the area window is not part of "
-        "this build yet.\n",
-        host.catalogue.CatalogueCount());
-    return 0;
+    ControlWindow control(host, flags);
+    std::string error;
+    if (!control.Open(&error)) {
+        std::fprintf(stderr, "tesmo: %s\n", error.c_str());
+        return 1;
+    }
+    QTimer::singleShot(0, &control, &ControlWindow::FirstPaint);
+    return QApplication::exec();
 }

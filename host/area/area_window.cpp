@@ -27,6 +27,7 @@
 #include "platform/window_messages.h"
 #include "scene3d/camera_ops.h"
 #include "scene3d/gl/scene_view.h"
+#include "shared/protocol/endpoint_names.h"
 #include "shared/protocol/exchange_block.h"
 #include "shared/protocol/message_codes.h"
 #include "shared/protocol/packed_param.h"
@@ -92,7 +93,9 @@ AreaWindow::AreaWindow(AreaWindowServices services, int areaIndex)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       services_(std::move(services)),
       areaIndex_(areaIndex) {
-    setWindowTitle(areaIndex_ == 1 ? kAreaWindowTitle : "Tesmo");
+    setWindowTitle(areaIndex_ == 1 ? QString::fromLatin1(protocol::kAreaWindowTitle.data(),
+                                                         protocol::kAreaWindowTitle.size())
+                                   : QString("Tesmo"));
     setMinimumSize(kAreaMinimumSide, kAreaMinimumSide);
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -121,7 +124,8 @@ AreaWindow::AreaWindow(AreaWindowServices services, int areaIndex)
 
     partHint_ = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
     partHint_->setMargin(3);
-    partHint_->setStyleSheet("QLabel { background: #ffffe1; color: black; border: 1px solid gray; }");
+    partHint_->setStyleSheet(
+        "QLabel { background: #ffffe1; color: black; border: 1px solid gray; }");
 
     BuildBars();
     zoneTimer_.setInterval(100);
@@ -129,7 +133,7 @@ AreaWindow::AreaWindow(AreaWindowServices services, int areaIndex)
 
     if (areaIndex_ == 1) {
         endpoint_ = platform::Endpoint::Open(
-            kAreaWindowClass, kAreaWindowTitle,
+            protocol::kAreaWindowClass, protocol::kAreaWindowTitle,
             [this](const platform::Message& m) { return AnswerPlatformRequest(m); });
     }
 }
@@ -227,9 +231,9 @@ void AreaWindow::BuildBars() {
     cover_ = new QLabel(this);
     cover_->setScaledContents(true);
     cover_->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{captionBar_, objectsBar_, rightBar_, sideBar_,
-                                                      bottomBar_, bottomRightCorner_,
-                                                      bottomLeftCorner_}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{captionBar_, objectsBar_, rightBar_, sideBar_, bottomBar_,
+                                         bottomRightCorner_, bottomLeftCorner_}) {
         w->hide();
     }
 }
@@ -239,10 +243,16 @@ void AreaWindow::ApplyBackgroundColour() {
     settings.background = scene3d::Color::FromBgr(
         static_cast<std::uint32_t>(services_.host->settings.BackgroundColour));
     view_->SetSettings(settings);
-    QPalette p = palette();
-    p.setColor(QPalette::Window,
-               FromWindowsColour(static_cast<std::uint32_t>(services_.host->settings.BackgroundColour)));
-    setPalette(p);
+    const QColor colour =
+        FromWindowsColour(static_cast<std::uint32_t>(services_.host->settings.BackgroundColour));
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{this, bottomRightCorner_, bottomLeftCorner_}) {
+        if (w != nullptr) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Window, colour);
+            w->setPalette(p);
+        }
+    }
 }
 
 QPoint AreaWindow::PointerPosition() const {
@@ -627,8 +637,9 @@ void AreaWindow::KnobPress(Knob knob, QMouseEvent& event) {
         camera.SetPosition(kKnobResetPosition);
     }
     const QVector3D target = camera.LookPoint();
-    knobFarPoint_ = target + (camera.Position() - target) * (kZoomReference / scene3d::Distance(camera));
-    knobDrag_ = knob == Knob::Zoom ? SideKnobDrag
+    knobFarPoint_ =
+        target + (camera.Position() - target) * (kZoomReference / scene3d::Distance(camera));
+    knobDrag_ = knob == Knob::Zoom               ? SideKnobDrag
                 : knob == Knob::HorizontalRotate ? BottomKnobDrag
                                                  : NoKnobDrag;
 }
@@ -653,8 +664,8 @@ void AreaWindow::KnobMove(Knob knob, QMouseEvent& event) {
     knobDrag_ = SideKnobDrag;
     QWidget* k = knob == Knob::Zoom ? zoomKnob_ : verticalRotateKnob_;
     const QRect track = knob == Knob::Zoom ? layout_.zoomTrack : layout_.rotateTrack;
-    const int top = std::clamp(k->y() - track.top() + my, 1,
-                               std::max(1, track.height() - k->height() - 1));
+    const int top =
+        std::clamp(k->y() - track.top() + my, 1, std::max(1, track.height() - k->height() - 1));
     k->move(k->x(), track.top() + top);
     if (knob == Knob::VerticalRotate) {
         scene3d::Orbit(camera, static_cast<float>(-my), 0);

@@ -39,9 +39,6 @@ class PointerBar;
 class PointerLabel;
 struct HostContext;
 
-// Window class and title by which other processes find the first area window.
-inline constexpr const char* kAreaWindowClass = "TForm1";
-inline constexpr const char* kAreaWindowTitle = "Tesmo Area";
 // Smallest size an area window takes.
 inline constexpr int kAreaMinimumSide = 65;
 

@@ -72,6 +72,10 @@ public:
     void Wheel(int delta, WheelAction action);
 
     ViewButton ButtonInView() const { return button_; }
+    // The scene object hit by the press that is still held, or nullptr.
+    scene3d::Node* PressPick() const { return pressPick_; }
+    // Forgets that object (it is about to be freed).
+    void ForgetPressPick() { pressPick_ = nullptr; }
 
     // Lowest and highest camera height; moves that leave them are undone.
     float MinCameraHeight = -32000.0F;

@@ -6,6 +6,7 @@
 // can live in one process side by side.
 
 #include <functional>
+#include <string>
 
 #include "host/scene/catalogue/catalogue.h"
 #include "host/scene/table/object_table.h"
@@ -25,6 +26,8 @@ using AreaSceneLookup = std::function<scene3d::Node*(int areaIndex)>;
 struct HostContext {
     // The loaded objects and the area numbering.
     ObjectTable objects;
+    // Folder of the host's own files, ending in "/".
+    std::string programDir;
     // The user's settings, read at start and written at close.
     Settings settings;
     // The installed objects.

@@ -141,6 +141,7 @@ void ThingCommands::FinishModel(ObjectRecord& newest, ObjectRecord& replyTo,
     }
     objects.Notify(newest.ThingWindow, protocol::CodeValue(protocol::HostNotice::PartList),
                    newestNumber);
+    ++modelsAnswered_;
 }
 
 void ThingCommands::LoadThingModel(std::int32_t objectNumber) {

@@ -82,6 +82,10 @@ public:
     // A view file a thing asked for, waiting for the control window's timer;
     // taking it clears it.
     std::optional<std::string> TakePendingView();
+    bool HasPendingView() const { return pendingView_.has_value(); }
+    // How many model loads (by path or text) have been answered so far; a
+    // start waits for it to grow.
+    int ModelsAnswered() const { return modelsAnswered_; }
 
 private:
     void RegisterThing(std::int32_t thingWindow);
@@ -102,6 +106,7 @@ private:
     ObjectAndPart paintTarget_;
     ObjectAndPart settingsOwner_;
     std::optional<std::string> pendingView_;
+    int modelsAnswered_ = 0;
 };
 
 }  // namespace tesmo

@@ -13,6 +13,10 @@ namespace tesmo::protocol {
 inline constexpr std::string_view kHostWindowClass = "TForm4";
 // Title of the host's hidden control window.
 inline constexpr std::string_view kHostWindowTitle = "Tesmo";
+// Class of the host's area windows; the first one carries kAreaWindowTitle.
+inline constexpr std::string_view kAreaWindowClass = "TForm1";
+// Title by which a second start finds the first area window.
+inline constexpr std::string_view kAreaWindowTitle = "Tesmo Area";
 // Class of the runner's hidden message window.
 inline constexpr std::string_view kRunnerWindowClass = "Tesmo_ThingClass";
 // Title of the runner's hidden message window.

@@ -1,0 +1,491 @@
+#include "host/control/control_window.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QStyleHints>
+#include <QThread>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "host/context/host_context.h"
+#include "host/control/about_box.h"
+#include "host/registry/platform_registry.h"
+#include "host/scene/catalogue/catalogue_start.h"
+#include "host/scene/model/scene_parts.h"
+#include "host/scene/view/view_file.h"
+#include "host/start/settings_file.h"
+#include "platform/message_box.h"
+#include "platform/process.h"
+#include "platform/session.h"
+#include "platform/shell.h"
+#include "platform/tick.h"
+#include "platform/window_messages.h"
+#include "scene3d/gl/scene_view.h"
+#include "shared/protocol/endpoint_names.h"
+#include "shared/protocol/exchange_block.h"
+#include "shared/protocol/message_codes.h"
+
+namespace tesmo {
+
+namespace {
+
+// Interval of the pending-view check and of part spinning.
+constexpr int kViewTimerMs = 100;
+constexpr int kSpinTimerMs = 50;
+
+void RemoveFile(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+}  // namespace
+
+ControlWindow::ControlWindow(HostContext& host, StartFlags startFlags)
+    : host_(host),
+      startFlags_(startFlags),
+      doubleClicks_(
+          static_cast<std::uint32_t>(QGuiApplication::styleHints() != nullptr
+                                         ? QGuiApplication::styleHints()->mouseDoubleClickInterval()
+                                         : 400),
+          5, 5) {
+    commands_ = std::make_unique<ThingCommands>(host_, CommandWindows(), PartTextureWork{},
+                                                ThingCommandPainting{});
+    host_.areaScenes = [this](int areaIndex) -> scene3d::Node* {
+        AreaWindow* area = Area(areaIndex);
+        return area != nullptr ? area->Scene().objects : nullptr;
+    };
+    ObjectTable& objects = host_.objects;
+    objects.Hooks().sendNotice = [](std::int32_t window, std::int32_t code, std::int32_t lParam) {
+        // A gone thing makes the send fail at once; the host carries on.
+        static_cast<void>(platform::SendMessage(window, platform::kWmUser, code, lParam));
+    };
+    objects.Hooks().waitServingMessages = [](int milliseconds) {
+        platform::ServeWhileWaiting([] { return false; }, 0, milliseconds);
+    };
+    PickSeam pick;
+    pick.picked = [this]() -> scene3d::Node* {
+        for (const auto& area : areas_) {
+            if (scene3d::Node* node = area->Input().PressPick()) {
+                return node;
+            }
+        }
+        return nullptr;
+    };
+    pick.clear = [this] {
+        for (const auto& area : areas_) {
+            area->Input().ForgetPressPick();
+        }
+    };
+    InstallSceneRemovalHooks(objects, pick);
+
+    viewTimer_.setInterval(kViewTimerMs);
+    connect(&viewTimer_, &QTimer::timeout, this, [this] {
+        if (loadingView_) {
+            return;  // taken up on the next tick after the current load
+        }
+        std::optional<std::string> pending = commands_->TakePendingView();
+        if (!pending) {
+            viewTimer_.stop();
+            return;
+        }
+        LoadPendingView(*pending);
+    });
+    spinTimer_.setInterval(kSpinTimerMs);
+    connect(&spinTimer_, &QTimer::timeout, this, &ControlWindow::SpinParts);
+}
+
+ControlWindow::~ControlWindow() {
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+        disconnect(dispatcher, nullptr, this, nullptr);
+    }
+    host_.areaScenes = {};
+    host_.objects.Hooks() = TableHooks{};
+    host_.objects.Clear();
+}
+
+bool ControlWindow::Open(std::string* error) {
+    endpoint_ = platform::Endpoint::Open(
+        protocol::kHostWindowClass, protocol::kHostWindowTitle,
+        [this](const platform::Message& message) { return WindowProc(message); }, error);
+    return endpoint_ != nullptr;
+}
+
+std::int32_t ControlWindow::WindowProc(const platform::Message& message) {
+    switch (message.msg) {
+        case platform::kWmUser:
+        case platform::kWmCopyData: {
+            const std::int32_t result = commands_->Handle(message);
+            AfterCommand();
+            return result;
+        }
+        case platform::kWmClose:
+            Shutdown();
+            return 0;
+        case platform::kShowNoActivate:
+            return 1;  // the control window is never shown
+        default:
+            return 0;
+    }
+}
+
+void ControlWindow::AfterCommand() {
+    // A view a thing asked for is loaded on the next tick, after the command
+    // has returned to the thing; the timer runs only while one waits.
+    if (commands_->HasPendingView() && !viewTimer_.isActive()) {
+        viewTimer_.start();
+    }
+    if (!spinTimer_.isActive() && AnyPartSpins()) {
+        lastSpinTick_ = platform::TickCount();
+        spinTimer_.start();
+    }
+}
+
+bool ControlWindow::AnyPartSpins() const {
+    for (int n = 1; n <= host_.objects.ObjectCount(); ++n) {
+        const ObjectRecord& object = *host_.objects.ObjectAt(n);
+        for (int p = 1; p <= object.PartCount; ++p) {
+            const PartRecord& part = *object.Parts[p];
+            if (part.SpinRoll != 0 || part.SpinTurn != 0 || part.SpinPitch != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void ControlWindow::SpinParts() {
+    const std::uint32_t now = platform::TickCount();
+    // Measured, so spinning keeps its speed when ticks come late.
+    const float elapsed = static_cast<float>(now - lastSpinTick_) / 1000.0F;
+    lastSpinTick_ = now;
+    bool spinning = false;
+    for (int n = 1; n <= host_.objects.ObjectCount(); ++n) {
+        ObjectRecord& object = *host_.objects.ObjectAt(n);
+        for (int p = 1; p <= object.PartCount; ++p) {
+            PartRecord& part = *object.Parts[p];
+            scene3d::Node* node = part.SceneObject;
+            if (node == nullptr) {
+                continue;
+            }
+            if (part.SpinRoll != 0) {
+                node->SetRollAngle(node->RollAngle() + elapsed * part.SpinRoll);
+            }
+            if (part.SpinTurn != 0) {
+                node->SetTurnAngle(node->TurnAngle() + elapsed * part.SpinTurn);
+            }
+            if (part.SpinPitch != 0) {
+                node->SetPitchAngle(node->PitchAngle() + elapsed * part.SpinPitch);
+            }
+            spinning = spinning || part.SpinRoll != 0 || part.SpinTurn != 0 || part.SpinPitch != 0;
+        }
+    }
+    if (!spinning) {
+        spinTimer_.stop();
+    }
+}
+
+ThingCommandWindows ControlWindow::CommandWindows() {
+    ThingCommandWindows windows;
+    windows.setCameraTarget = [this](int areaIndex, scene3d::Node* target) {
+        if (AreaWindow* area = Area(areaIndex)) {
+            area->Scene().camera->SetTarget(target);
+        }
+    };
+    windows.setCameraHeightLimits = [this](int areaIndex, float lowest, float highest) {
+        if (AreaWindow* area = Area(areaIndex)) {
+            area->Input().MinCameraHeight = lowest;
+            area->Input().MaxCameraHeight = highest;
+        }
+    };
+    windows.newAreaWindow = [this](bool showLastWhenFull) {
+        AreaWindow* area = CreateArea();
+        if (area == nullptr) {
+            area = showLastWhenFull ? areas_.back().get() : CurrentArea();
+        } else {
+            host_.objects.CurrentArea = area->AreaIndex();
+        }
+        if (area != nullptr) {
+            area->show();
+        }
+    };
+    windows.reloadCatalogue = [this] {
+        PlatformRegistryStore registry;
+        ReadCatalogue(registry, host_.catalogue);
+    };
+    windows.shellOpen = [](const std::string& target) { platform::ShellOpen(target); };
+    windows.showShutdownDialog = [] {
+        if (!platform::ShowSessionShutdownPrompt()) {
+            platform::ShowMessageBox("No shut-down prompt is available on this desktop.", "Tesmo",
+                                     platform::MessageBoxButtons::Ok,
+                                     platform::MessageBoxIcon::Information);
+        }
+    };
+    return windows;
+}
+
+AreaWindowServices ControlWindow::AreaServices() {
+    AreaWindowServices services;
+    services.host = &host_;
+    services.doubleClicks = &doubleClicks_;
+    services.startFlags = startFlags_;
+    services.openAreaMenu = [this](AreaWindow& area, QPoint at) { OpenAreaMenu(area, at); };
+    services.openInformationMenu = [this](QPoint at) { OpenInformationMenu(at); };
+    services.closeHost = [this](AreaWindow& area) { SaveViewsAndClose(area); };
+    return services;
+}
+
+AreaWindow* ControlWindow::CreateArea() {
+    if (static_cast<int>(areas_.size()) >= kMaxAreas) {
+        return nullptr;
+    }
+    const int index = static_cast<int>(areas_.size()) + 1;
+    areas_.push_back(std::make_unique<AreaWindow>(AreaServices(), index));
+    host_.objects.AreaCount = index;
+    return areas_.back().get();
+}
+
+AreaWindow* ControlWindow::Area(int areaIndex) const {
+    if (areaIndex < 1 || areaIndex > static_cast<int>(areas_.size())) {
+        return nullptr;
+    }
+    return areas_[static_cast<std::size_t>(areaIndex - 1)].get();
+}
+
+AreaWindow* ControlWindow::CurrentArea() const {
+    return Area(host_.objects.CurrentArea);
+}
+
+void ControlWindow::FirstPaint() {
+    if (firstPaintDone_) {
+        return;
+    }
+    firstPaintDone_ = true;
+    host_.objects.AreaCount = 0;
+    AreaWindow* first = CreateArea();
+    host_.objects.CurrentArea = 1;
+    host_.objects.LoadArea = 1;
+    first->show();
+    // The idle work runs each time the event loop is about to wait.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &ControlWindow::IdleWork);
+    }
+    if (host_.settings.FullScreenAtStart[1] != 0) {
+        first->ToggleFullScreen();
+    }
+    const std::string defaultView = host_.programDir + "default.tmv";
+    if (std::filesystem::exists(defaultView)) {
+        first->ShowLoadingScreen(true);
+        LoadView(host_, ViewAreaOf(*first), defaultView);
+        first->HideLoadingScreen();
+    }
+}
+
+void ControlWindow::IdleWork() {
+    // The area windows' idle work (the demo's camera swing) joins here.
+}
+
+ViewArea ControlWindow::ViewAreaOf(AreaWindow& area) {
+    ViewArea view;
+    scene3d::Camera* camera = area.Scene().camera;
+    view.cameraPosition = [camera] { return camera->Position(); };
+    view.setCameraPosition = [camera](const QVector3D& p) { camera->SetPosition(p); };
+    view.startCatalogueEntry = [this](const std::string& id) { StartAndBind(id); };
+    view.processPendingMessages = [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    return view;
+}
+
+void ControlWindow::StartAndBind(const std::string& id) {
+    ObjectTable& objects = host_.objects;
+    const int answeredBefore = commands_->ModelsAnswered();
+    CatalogueStarter starter;
+    starter.programDir = host_.programDir;
+    starter.clearCurrentEntry = [this] {
+        if (AreaWindow* area = CurrentArea()) {
+            area->CurrentObjectName.clear();
+        }
+    };
+    starter.startedThingReady = [this, answeredBefore] {
+        return commands_->ModelsAnswered() > answeredBefore;
+    };
+    const CatalogueStart start = StartCatalogueEntry(host_.catalogue, id, starter);
+    if (start.outcome != CatalogueStartOutcome::Started) {
+        return;
+    }
+    ObjectRecord* newest = objects.ObjectAt(objects.ObjectCount());
+    if (newest == nullptr || commands_->ModelsAnswered() == answeredBefore) {
+        return;  // nothing registered: nothing to bind
+    }
+    newest->CatalogueId = id;
+    if (newest->ExchangeSize >= protocol::kExchangeBlockSize) {
+        protocol::WritePText(
+            protocol::BlockAt(reinterpret_cast<std::uint8_t*>(newest->ExchangeView)),
+            start.workingFolder + id + ".ini");
+        objects.Notify(newest->ThingWindow,
+                       protocol::CodeValue(protocol::HostNotice::LoadThingSettings),
+                       256 + objects.ObjectCount());
+    }
+    if (AreaWindow* area = Area(newest->AreaIndex)) {
+        area->CurrentObjectName = id;
+    }
+}
+
+void ControlWindow::LoadPendingView(const std::string& fileName) {
+    AreaWindow* area = CurrentArea();
+    if (area == nullptr) {
+        return;
+    }
+    loadingView_ = true;
+    area->ShowLoadingScreen(false);
+    host_.objects.RemoveAreaObjects();
+    LoadView(host_, ViewAreaOf(*area), fileName);
+    area->HideLoadingScreen();
+    loadingView_ = false;
+}
+
+void ControlWindow::SaveViewsAndClose(AreaWindow& area) {
+    if (shutDown_) {
+        return;
+    }
+    const int current = host_.objects.CurrentArea;
+    host_.objects.CurrentArea = area.AreaIndex();
+    const std::string& dir = host_.programDir;
+    if (!area.CurrentObjectName.empty()) {
+        SaveView(host_, ViewAreaOf(area), dir + area.CurrentObjectName + ".tmv",
+                 dir + area.CurrentObjectName + ".ini");
+    }
+    SaveView(host_, ViewAreaOf(area), dir + "default.tmv", dir + area.CurrentObjectName + ".ini");
+    host_.objects.CurrentArea = current;
+    Shutdown();
+}
+
+void ControlWindow::Shutdown() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    viewTimer_.stop();
+    spinTimer_.stop();
+    const std::string& dir = host_.programDir;
+    RemoveFile(dir + kScratchTexture);
+    RemoveFile(dir + kLoadingBanner);
+
+    SettingsCloseState state;
+    if (AreaWindow* first = Area(1)) {
+        const QRect frame = first->IsFullScreen() ? first->RestoreBounds() : first->geometry();
+        state.window1Frame = {frame.left(), frame.top(), frame.width(), frame.height()};
+        const scene3d::Camera& camera = *first->Scene().camera;
+        state.focalLength = camera.FocalLength();
+        state.cameraPosition = {camera.Position().x(), camera.Position().y(),
+                                camera.Position().z()};
+        const QVector3D target = camera.LookPoint();
+        state.cameraTarget = {target.x(), target.y(), target.z()};
+    }
+    for (const auto& area : areas_) {
+        state.fullScreen.push_back(area->IsFullScreen());
+    }
+    WriteSettings(host_.settings, state, dir + "Tesmo.ini");
+
+    // Every thing is told to close; a thing that hangs is given up on after
+    // a few seconds so it cannot hold the host.
+    for (int n = 1; n <= host_.objects.ObjectCount(); ++n) {
+        const std::int32_t window = host_.objects.ObjectAt(n)->ThingWindow;
+        if (window != 0) {
+            static_cast<void>(platform::SendMessageWithin(window, platform::kWmClose, 0, 0));
+        }
+    }
+    host_.objects.Hooks().sendNotice = {};
+    host_.objects.Clear();
+    for (const auto& area : areas_) {
+        area->hide();
+    }
+    endpoint_.reset();
+    QCoreApplication::exit(0);
+}
+
+void ControlWindow::ApplyPanelFlags() {
+    Settings& s = host_.settings;
+    s.AllPanelsHidden = s.HideCaption && s.HideObjectsBar && s.HideScrollBars;
+    for (const auto& area : areas_) {
+        area->ShowPanel(1, !s.HideCaption);
+        area->ShowPanel(2, !s.HideObjectsBar);
+        area->ShowPanel(3, !s.HideScrollBars);
+    }
+}
+
+void ControlWindow::ToggleAutoHide(int kind) {
+    Settings& s = host_.settings;
+    bool* flag = kind == 1 ? &s.HideCaption : kind == 2 ? &s.HideObjectsBar : &s.HideScrollBars;
+    *flag = !*flag;
+    ApplyPanelFlags();
+}
+
+void ControlWindow::OpenAreaMenu(AreaWindow& area, QPoint screenPoint) {
+    host_.objects.CurrentArea = area.AreaIndex();
+    areaMenu_ = std::make_unique<QMenu>();
+    QMenu& menu = *areaMenu_;
+    menu.addAction("        Close Menu");
+    connect(menu.addAction("Full screen"), &QAction::triggered, this, [this] {
+        if (AreaWindow* a = CurrentArea())
+            a->ToggleFullScreen();
+    });
+    connect(menu.addAction("Minimize"), &QAction::triggered, this, [this] {
+        for (const auto& a : areas_) a->showMinimized();
+    });
+    connect(menu.addAction("Demo on/off"), &QAction::triggered, this, [this] {
+        if (AreaWindow* a = CurrentArea())
+            a->DemoClicked();
+    });
+    connect(menu.addAction("Settings"), &QAction::triggered, this, [this] {
+        if (AreaWindow* a = CurrentArea())
+            a->SettingsClicked();
+    });
+    QMenu* information = menu.addMenu("Information");
+    connect(information->addAction("About ..."), &QAction::triggered, this,
+            &ControlWindow::ShowAbout);
+    QMenu* panels = menu.addMenu("Show / hide panels");
+    const Settings& s = host_.settings;
+    const struct {
+        const char* caption;
+        bool checked;
+        int kind;
+    } items[] = {{"Auto hide caption", s.HideCaption, 1},
+                 {"Auto hide objects bar", s.HideObjectsBar, 2},
+                 {"Auto hide scroll bars", s.HideScrollBars, 3}};
+    for (const auto& item : items) {
+        QAction* action = panels->addAction(item.caption);
+        action->setCheckable(true);
+        action->setChecked(item.checked);
+        const int kind = item.kind;
+        connect(action, &QAction::triggered, this, [this, kind] { ToggleAutoHide(kind); });
+    }
+    connect(menu.addAction("Close Tesmo"), &QAction::triggered, this, [this] {
+        if (AreaWindow* a = CurrentArea())
+            a->CloseClicked();
+    });
+    menu.popup(screenPoint);
+}
+
+void ControlWindow::OpenInformationMenu(QPoint screenPoint) {
+    informationMenu_ = std::make_unique<QMenu>();
+    connect(informationMenu_->addAction("About ..."), &QAction::triggered, this,
+            &ControlWindow::ShowAbout);
+    informationMenu_->popup(screenPoint);
+}
+
+void ControlWindow::ShowAbout() {
+    if (!about_) {
+        about_ = std::make_unique<AboutBox>();
+    }
+    about_->show();
+    about_->raise();
+}
+
+}  // namespace tesmo

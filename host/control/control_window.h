@@ -1,0 +1,109 @@
+#pragma once
+// The host's hidden centre: never shown, it owns the endpoint things find the
+// host by ("TForm4" / "Tesmo"), the command handlers, the area windows, the
+// timers for pending view loads and spinning parts, the idle hook, the area
+// menus and the orderly shutdown.
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/area/area_window.h"
+#include "host/area/double_click.h"
+#include "host/protocol/thing_commands.h"
+#include "host/scene/view/view_file.h"
+#include "host/start/install_record.h"
+#include "platform/endpoint.h"
+
+class QMenu;
+
+namespace tesmo {
+
+class AboutBox;
+struct HostContext;
+
+// Scratch pictures deleted at close.
+inline constexpr const char* kScratchTexture = "$$$bkv.bmp";
+inline constexpr const char* kLoadingBanner = "$$$ld.bmp";
+
+class ControlWindow : public QObject {
+    Q_OBJECT
+
+public:
+    ControlWindow(HostContext& host, StartFlags startFlags);
+    ~ControlWindow() override;
+
+    // Opens the endpoint; false (with the reason) when it cannot be opened.
+    bool Open(std::string* error);
+    // The work of the first paint: area window 1, full screen when set, the
+    // saved default view. Runs once, right after the event loop starts.
+    void FirstPaint();
+
+    // Creates a further area window (at most ten); nullptr when all exist.
+    AreaWindow* CreateArea();
+    AreaWindow* Area(int areaIndex) const;
+    int AreaCount() const { return static_cast<int>(areas_.size()); }
+    AreaWindow* CurrentArea() const;
+
+    ThingCommands& Commands() { return *commands_; }
+
+    // Saves the views of the current area ("X" and "Close Tesmo"), then
+    // closes the host.
+    void SaveViewsAndClose(AreaWindow& area);
+    // The orderly shutdown: scratch pictures, settings, WM_CLOSE to every
+    // thing (each bounded, so a hung thing cannot hold the host), tables.
+    void Shutdown();
+    bool ShutDown() const { return shutDown_; }
+
+    // Inverts one of the auto-hide flags (1 caption, 2 objects bar, 3 scroll
+    // bars) and applies the flags to every area window.
+    void ToggleAutoHide(int kind);
+    void ApplyPanelFlags();
+
+    // Loads a view into the current area: loading screen, removal of the
+    // area's objects, the view, loading screen away.
+    void LoadPendingView(const std::string& fileName);
+    // Turns every spinning part by the time passed since the last turn.
+    void SpinParts();
+    bool SpinTimerActive() const { return spinTimer_.isActive(); }
+    bool ViewTimerActive() const { return viewTimer_.isActive(); }
+
+    // The menus, opened at a screen point.
+    void OpenAreaMenu(AreaWindow& area, QPoint screenPoint);
+    void OpenInformationMenu(QPoint screenPoint);
+    void ShowAbout();
+
+private:
+    std::int32_t WindowProc(const platform::Message& message);
+    AreaWindowServices AreaServices();
+    ThingCommandWindows CommandWindows();
+    void AfterCommand();
+    bool AnyPartSpins() const;
+    void IdleWork();
+    ViewArea ViewAreaOf(AreaWindow& area);
+    // Starts a catalogue entry, waits for its thing, and binds the newest
+    // object to the entry.
+    void StartAndBind(const std::string& id);
+
+    HostContext& host_;
+    StartFlags startFlags_;
+    DoubleClickDetector doubleClicks_;
+    std::unique_ptr<platform::Endpoint> endpoint_;
+    std::unique_ptr<ThingCommands> commands_;
+    std::vector<std::unique_ptr<AreaWindow>> areas_;
+    std::unique_ptr<AboutBox> about_;
+    std::unique_ptr<QMenu> areaMenu_;
+    std::unique_ptr<QMenu> informationMenu_;
+    QTimer viewTimer_;
+    QTimer spinTimer_;
+    std::uint32_t lastSpinTick_ = 0;
+    bool firstPaintDone_ = false;
+    bool shutDown_ = false;
+    bool loadingView_ = false;
+};
+
+}  // namespace tesmo
