@@ -36,19 +36,36 @@ protected:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         setenv("XDG_RUNTIME_DIR", (root + "/runtime").toLocal8Bit().constData(), 1);
         setenv("XDG_CONFIG_HOME", (root + "/config").toLocal8Bit().constData(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // No modal box may wait for a click in a test.
+        setenv("TESMO_MESSAGE_BOXES", "stderr", 1);
         programDir_ = (root + "/program/").toStdString();
         ASSERT_TRUE(
             QFile::copy(TESMO_BIN_DIR "/tesmo", QString::fromStdString(programDir_) + "tesmo"));
     }
 
-    // Runs the host to its end while this process keeps answering its endpoints.
-    bool RunHost() {
+    // Starts the host; when it opens its control window (it runs, rather
+    // than handing over), closes it as a thing would. True once the host has
+    // ended, this process answering its endpoints meanwhile.
+    bool RunHost(bool closeWhenOpen = true) {
         const auto pid = platform::StartProgram("\"" + programDir_ + "tesmo\"", programDir_);
         if (!pid) {
             return false;
         }
-        return platform::ServeWhileWaiting([] { return false; }, *pid, 10000) ==
+        // The wait answers only between requests served, so the lookup is
+        // repeated every 50 ms until the control window is there.
+        for (int waited = 0; closeWhenOpen && waited < 20000; waited += 50) {
+            const auto control =
+                platform::FindEndpoint(protocol::kHostWindowClass, protocol::kHostWindowTitle);
+            if (control) {
+                platform::SendMessage(*control, platform::kWmClose, 0, 0);
+                break;
+            }
+            if (platform::ServeWhileWaiting([] { return false; }, *pid, 50) ==
+                platform::WaitResult::ProgramEnded) {
+                break;
+            }
+        }
+        return platform::ServeWhileWaiting([] { return false; }, *pid, 20000) ==
                platform::WaitResult::ProgramEnded;
     }
 
@@ -87,7 +104,7 @@ TEST_F(HostProgram, SecondStartBringsTheRunningInstanceForward) {
     ASSERT_NE(control, nullptr);
     ASSERT_NE(area, nullptr);
 
-    ASSERT_TRUE(RunHost());
+    ASSERT_TRUE(RunHost(false));
 
     const std::vector<std::tuple<std::string, std::uint32_t, std::int32_t>> expected = {
         {"control", platform::kShowNoActivate, 0},
