@@ -15,8 +15,8 @@ namespace tesmo::scene3d {
 
 namespace {
 
-Color ReadColor(const aiMaterial* m, const char* key, unsigned type, unsigned index,
-                const Color& fallback) {
+Colour ReadColour(const aiMaterial* m, const char* key, unsigned type, unsigned index,
+                  const Colour& fallback) {
     aiColor4D c;
     if (m->Get(key, type, index, c) == AI_SUCCESS) {
         return {c.r, c.g, c.b, c.a};
@@ -40,11 +40,11 @@ QString FindTexture(const QString& meshDir, QString name) {
 
 Material ConvertMaterial(const aiMaterial* m, const QString& meshDir) {
     Material material;
-    FaceColors& f = material.front;
-    f.diffuse = ReadColor(m, AI_MATKEY_COLOR_DIFFUSE, f.diffuse);
-    f.ambient = ReadColor(m, AI_MATKEY_COLOR_AMBIENT, f.ambient);
-    f.specular = ReadColor(m, AI_MATKEY_COLOR_SPECULAR, f.specular);
-    f.emission = ReadColor(m, AI_MATKEY_COLOR_EMISSIVE, f.emission);
+    FaceColours& f = material.front;
+    f.diffuse = ReadColour(m, AI_MATKEY_COLOR_DIFFUSE, f.diffuse);
+    f.ambient = ReadColour(m, AI_MATKEY_COLOR_AMBIENT, f.ambient);
+    f.specular = ReadColour(m, AI_MATKEY_COLOR_SPECULAR, f.specular);
+    f.emission = ReadColour(m, AI_MATKEY_COLOR_EMISSIVE, f.emission);
     float shininess = 0;
     if (m->Get(AI_MATKEY_SHININESS, shininess) == AI_SUCCESS) {
         f.shininess = std::clamp(shininess, 0.0f, 128.0f);

@@ -9,7 +9,7 @@
 namespace tesmo::paint {
 namespace {
 
-TEST(HueShift, RecolorsPixelsByTheSystemsRules) {
+TEST(HueShift, RecoloursPixelsByTheSystemsRules) {
     struct Case {
         const char* name;
         QColor in;

@@ -25,7 +25,7 @@ std::unique_ptr<scene3d::Node> MakeLight(const ModelLoadContext& context,
     auto holder = std::make_unique<scene3d::Cube>();
     constexpr float kTiny = 0.0001F;
     holder->SetSize(kTiny, kTiny, kTiny);
-    SetFrontColor(*holder, {1, 1, 0.2F, 1});
+    SetFrontColour(*holder, {1, 1, 0.2F, 1});
     auto* light =
         holder->Create<scene3d::LightSource>("svetis" + context.randomLetters(5) + suffix);
     light->SetStyle(scene3d::LightStyle::Omni);
@@ -39,16 +39,16 @@ std::unique_ptr<scene3d::Node> MakeLine(const ModelLoadContext& context) {
     const float y = context.randomLineCoordinate();
     const float z = context.randomLineCoordinate();
     line->SetNodes({{0, 0, 0}, {x, y, z}});
-    line->SetLineColor({1, 1, 1, 1});
+    line->SetLineColour({1, 1, 1, 1});
     return line;
 }
 
 }  // namespace
 
-void SetFrontColor(scene3d::Node& node, const scene3d::Color& color) {
+void SetFrontColour(scene3d::Node& node, const scene3d::Colour& colour) {
     scene3d::Material& material = node.EditMaterial();
-    material.front.diffuse = color;
-    material.front.ambient = color;
+    material.front.diffuse = colour;
+    material.front.ambient = colour;
 }
 
 std::unique_ptr<scene3d::Node> MakeSectionObject(int kind, const ModelLoadContext& context,
@@ -133,7 +133,7 @@ std::unique_ptr<scene3d::Node> MakeSectionObject(int kind, const ModelLoadContex
         case PartKindDummyCube: {
             auto dummy = std::make_unique<scene3d::DummyCube>();
             dummy->SetCubeSize(1);
-            dummy->SetEdgeColor({1, 1, 1, 1});
+            dummy->SetEdgeColour({1, 1, 1, 1});
             node = std::move(dummy);
             break;
         }
@@ -172,7 +172,7 @@ std::unique_ptr<scene3d::Node> MakeSectionObject(int kind, const ModelLoadContex
             throw scene3d::SceneError("Unknown part kind " + std::to_string(kind));
     }
     if (kind != PartKindLight) {
-        SetFrontColor(*node, {1, 1, 1, 1});
+        SetFrontColour(*node, {1, 1, 1, 1});
     }
     return node;
 }
