@@ -33,17 +33,17 @@ void Camera::SetTarget(Node* target) {
     Changed();
 }
 
-void Camera::SetFocalLength(float v) {
-    if (v > 0) {
-        SetLookParam(focalLength_, v);
+void Camera::SetFocalLength(float focalLength) {
+    if (focalLength > 0) {
+        AssignAndMark(focalLength_, focalLength);
     }
 }
 
-void Camera::SetDepthOfView(float v) {
-    SetLookParam(depthOfView_, v);
+void Camera::SetDepthOfView(float depthOfView) {
+    AssignAndMark(depthOfView_, depthOfView);
 }
-void Camera::SetNearPlane(float v) {
-    SetLookParam(nearPlane_, v);
+void Camera::SetNearPlane(float nearPlane) {
+    AssignAndMark(nearPlane_, nearPlane);
 }
 
 float Camera::TanHalfFieldOfView(float viewWidth, float focalLength) {

@@ -24,13 +24,13 @@ public:
     // Aims at `target`; cleared by itself when the target is freed.
     void SetTarget(Node* target);
     float FocalLength() const { return focalLength_; }
-    void SetFocalLength(float v);  // must be positive; other values are ignored
+    void SetFocalLength(float focalLength);  // must be positive; other values are ignored
     // Distance to the far clipping plane.
     float DepthOfView() const { return depthOfView_; }
-    void SetDepthOfView(float v);
+    void SetDepthOfView(float depthOfView);
     // Distance to the near clipping plane.
     float NearPlane() const { return nearPlane_; }
-    void SetNearPlane(float v);
+    void SetNearPlane(float nearPlane);
 
     // Tangent of half the horizontal field of view for a view `viewWidth` pixels wide.
     static float TanHalfFieldOfView(float viewWidth, float focalLength);

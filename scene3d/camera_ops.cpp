@@ -86,50 +86,50 @@ void Orbit(Camera& camera, float pitchDegrees, float turnDegrees) {
     if (!camera.Target()) {
         return;
     }
-    const Vec t = FromQt(camera.Target()->WorldPosition());
-    const Vec offset = FromQt(camera.EyePosition()) - t;
-    const double d = Length(offset);
-    if (d <= 0) {
+    const Vec target = FromQt(camera.Target()->WorldPosition());
+    const Vec offset = FromQt(camera.EyePosition()) - target;
+    const double distance = Length(offset);
+    if (distance <= 0) {
         return;
     }
-    const Vec n = offset * (1 / d);
-    const Vec u = WorldUp(camera);
-    const double a = std::acos(std::clamp(Dot(u, n), -1.0, 1.0));
-    const double pitch = std::clamp(a + Radians(pitchDegrees), kOrbitPoleMargin,
+    const Vec towardsEye = offset * (1 / distance);
+    const Vec up = WorldUp(camera);
+    const double angleFromUp = std::acos(std::clamp(Dot(up, towardsEye), -1.0, 1.0));
+    const double pitch = std::clamp(angleFromUp + Radians(pitchDegrees), kOrbitPoleMargin,
                                     std::numbers::pi - kOrbitPoleMargin);
-    Vec axis = Cross(u, n);
+    Vec axis = Cross(up, towardsEye);
     if (Length(axis) < 1e-12) {
         // Straight above or below: any horizontal axis will do.
-        axis = Cross(u, std::abs(u.x) < 0.9 ? Vec{1, 0, 0} : Vec{0, 0, 1});
+        axis = Cross(up, std::abs(up.x) < 0.9 ? Vec{1, 0, 0} : Vec{0, 0, 1});
     }
     axis = axis * (1 / Length(axis));
-    Vec v = Rotate(u, axis, pitch);
-    v = Rotate(v, u, Radians(turnDegrees));
-    SetWorldPosition(camera, t + v * d);
+    Vec eyeDirection = Rotate(up, axis, pitch);
+    eyeDirection = Rotate(eyeDirection, up, Radians(turnDegrees));
+    SetWorldPosition(camera, target + eyeDirection * distance);
 }
 
 void ScaleDistance(Camera& camera, float factor) {
     if (!camera.Target()) {
         return;
     }
-    const Vec t = FromQt(camera.Target()->WorldPosition());
-    SetWorldPosition(camera, t + (FromQt(camera.EyePosition()) - t) * factor);
+    const Vec target = FromQt(camera.Target()->WorldPosition());
+    SetWorldPosition(camera, target + (FromQt(camera.EyePosition()) - target) * factor);
 }
 
 QVector3D PlaneVectorXZ(const Camera& camera, float dx, float dy, float ratio) {
-    const Vec v = ViewVector(camera);
-    const double l = std::sqrt(v.x * v.x + v.z * v.z);
-    const double f = l > 1e-10 ? ratio / l : ratio;
-    const double sx = dx * f, sy = dy * f;
-    return ToQt({-v.z * sx + v.x * sy, 0, v.x * sx + v.z * sy});
+    const Vec view = ViewVector(camera);
+    const double planeLength = std::sqrt(view.x * view.x + view.z * view.z);
+    const double scale = planeLength > 1e-10 ? ratio / planeLength : ratio;
+    const double scaledDx = dx * scale, scaledDy = dy * scale;
+    return ToQt({-view.z * scaledDx + view.x * scaledDy, 0, view.x * scaledDx + view.z * scaledDy});
 }
 
 QVector3D PlaneVectorXY(const Camera& camera, float dx, float dy, float ratio) {
-    const Vec v = ViewVector(camera);
-    const double l = std::sqrt(v.x * v.x + v.y * v.y);
-    const double f = l > 1e-10 ? ratio / l : ratio;
-    const double sx = dx * f, sy = dy * f;
-    return ToQt({v.y * sx + v.x * sy, v.y * sy - v.x * sx, 0});
+    const Vec view = ViewVector(camera);
+    const double planeLength = std::sqrt(view.x * view.x + view.y * view.y);
+    const double scale = planeLength > 1e-10 ? ratio / planeLength : ratio;
+    const double scaledDx = dx * scale, scaledDy = dy * scale;
+    return ToQt({view.y * scaledDx + view.x * scaledDy, view.y * scaledDy - view.x * scaledDx, 0});
 }
 
 float ScreenToWorldRatio(const Camera& camera) {

@@ -7,24 +7,24 @@
 
 namespace tesmo::scene3d {
 
-void Rectangle::SetWidth(float v) {
-    SetGeometryParam(width_, v);
+void Rectangle::SetWidth(float width) {
+    AssignAndMark(width_, width, Affects::Geometry);
 }
-void Rectangle::SetHeight(float v) {
-    SetGeometryParam(height_, v);
+void Rectangle::SetHeight(float height) {
+    AssignAndMark(height_, height, Affects::Geometry);
 }
 void Rectangle::BuildMesh(MeshData& mesh) const {
     mesh.parts.push_back(MakeRectangle(width_, height_));
 }
 
-void Disk::SetInnerRadius(float v) {
-    SetGeometryParam(innerRadius_, v);
+void Disk::SetInnerRadius(float innerRadius) {
+    AssignAndMark(innerRadius_, innerRadius, Affects::Geometry);
 }
-void Disk::SetOuterRadius(float v) {
-    SetGeometryParam(outerRadius_, v);
+void Disk::SetOuterRadius(float outerRadius) {
+    AssignAndMark(outerRadius_, outerRadius, Affects::Geometry);
 }
-void Disk::SetSlices(int v) {
-    SetGeometryParam(slices_, ClampDivisions(v, 3));
+void Disk::SetSlices(int slices) {
+    AssignAndMark(slices_, ClampDivisions(slices, 3), Affects::Geometry);
 }
 void Disk::BuildMesh(MeshData& mesh) const {
     mesh.parts.push_back(MakeDisk(innerRadius_, outerRadius_, slices_));

@@ -11,8 +11,8 @@ class Rectangle : public Node {
 public:
     float Width() const { return width_; }
     float Height() const { return height_; }
-    void SetWidth(float v);
-    void SetHeight(float v);
+    void SetWidth(float width);
+    void SetHeight(float height);
 
 protected:
     void BuildMesh(MeshData& mesh) const override;
@@ -36,9 +36,9 @@ public:
     float InnerRadius() const { return innerRadius_; }
     float OuterRadius() const { return outerRadius_; }
     int Slices() const { return slices_; }
-    void SetInnerRadius(float v);
-    void SetOuterRadius(float v);
-    void SetSlices(int v);  // at least 3
+    void SetInnerRadius(float innerRadius);
+    void SetOuterRadius(float outerRadius);
+    void SetSlices(int slices);  // at least 3
 
 protected:
     void BuildMesh(MeshData& mesh) const override;

@@ -13,7 +13,7 @@ void FreeForm::LoadFromFile(const QString& path) {
 }
 
 void FreeForm::SetUseMeshMaterials(bool on) {
-    SetLookParam(useMeshMaterials_, on);
+    AssignAndMark(useMeshMaterials_, on);
 }
 
 const Material& FreeForm::PartMaterial(int materialIndex) const {

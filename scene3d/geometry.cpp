@@ -112,12 +112,12 @@ MeshPart MakeBox(float width, float height, float depth) {
     return part;
 }
 
-MeshPart MakeSphere(const SphereParams& p) {
+MeshPart MakeSphere(const SphereParams& params) {
     MeshPart part;
-    const int slices = std::max(3, p.slices);
-    const int stacks = std::max(1, p.stacks);
-    const float top = std::clamp(p.top, -90.0f, 90.0f);
-    const float bottom = std::clamp(p.bottom, -90.0f, top);
+    const int slices = std::max(3, params.slices);
+    const int stacks = std::max(1, params.stacks);
+    const float top = std::clamp(params.top, -90.0f, 90.0f);
+    const float bottom = std::clamp(params.bottom, -90.0f, top);
     const uint32_t first = 0;
     for (int st = 0; st <= stacks; ++st) {
         const float t = static_cast<float>(st) / static_cast<float>(stacks);
@@ -128,56 +128,58 @@ MeshPart MakeSphere(const SphereParams& p) {
             // the normal stays, so it points inward.
             const QVector3D u(std::cos(lat) * std::cos(a), std::sin(lat),
                               std::cos(lat) * std::sin(a));
-            part.AddVertex(p.radius * u, u,
+            part.AddVertex(params.radius * u, u,
                            {static_cast<float>(s) / static_cast<float>(slices), t});
         }
     }
     AddGridTriangles(part, first, stacks, slices);
-    const float r = p.radius;
-    if (top < 90 && p.topCap == SphereCap::Flat) {
+    const float radius = params.radius;
+    if (top < 90 && params.topCap == SphereCap::Flat) {
         const float lat = Radians(top);
-        AddFlatRing(part, r * std::sin(lat), 0, r * std::cos(lat), slices, {0, 1, 0});
+        AddFlatRing(part, radius * std::sin(lat), 0, radius * std::cos(lat), slices, {0, 1, 0});
     }
-    if (bottom > -90 && p.bottomCap == SphereCap::Flat) {
+    if (bottom > -90 && params.bottomCap == SphereCap::Flat) {
         const float lat = Radians(bottom);
-        AddFlatRing(part, r * std::sin(lat), 0, r * std::cos(lat), slices, {0, -1, 0});
+        AddFlatRing(part, radius * std::sin(lat), 0, radius * std::cos(lat), slices, {0, -1, 0});
     }
     OrientTrianglesToNormals(part);
-    part.closed = (top >= 90 || p.topCap == SphereCap::Flat) &&
-                  (bottom <= -90 || p.bottomCap == SphereCap::Flat);
+    part.closed = (top >= 90 || params.topCap == SphereCap::Flat) &&
+                  (bottom <= -90 || params.bottomCap == SphereCap::Flat);
     return part;
 }
 
-MeshPart MakeCylinder(const CylinderParams& p) {
+MeshPart MakeCylinder(const CylinderParams& params) {
     MeshPart part;
-    const int slices = std::max(3, p.slices);
-    const float h = p.height / 2;
-    if (p.parts.sides) {
-        AddWall(part, -h, p.bottomRadius, h, p.topRadius, slices, false);
+    const int slices = std::max(3, params.slices);
+    const float halfHeight = params.height / 2;
+    if (params.parts.sides) {
+        AddWall(part, -halfHeight, params.bottomRadius, halfHeight, params.topRadius, slices,
+                false);
     }
-    if (p.parts.top && p.topRadius != 0) {
-        AddFlatRing(part, h, 0, p.topRadius, slices, {0, 1, 0});
+    if (params.parts.top && params.topRadius != 0) {
+        AddFlatRing(part, halfHeight, 0, params.topRadius, slices, {0, 1, 0});
     }
-    if (p.parts.bottom && p.bottomRadius != 0) {
-        AddFlatRing(part, -h, 0, p.bottomRadius, slices, {0, -1, 0});
+    if (params.parts.bottom && params.bottomRadius != 0) {
+        AddFlatRing(part, -halfHeight, 0, params.bottomRadius, slices, {0, -1, 0});
     }
     OrientTrianglesToNormals(part);
-    part.closed = p.parts.sides && (p.parts.top || p.topRadius == 0) &&
-                  (p.parts.bottom || p.bottomRadius == 0) && p.topRadius >= 0 &&
-                  p.bottomRadius >= 0 && p.height > 0;
+    part.closed = params.parts.sides && (params.parts.top || params.topRadius == 0) &&
+                  (params.parts.bottom || params.bottomRadius == 0) && params.topRadius >= 0 &&
+                  params.bottomRadius >= 0 && params.height > 0;
     return part;
 }
 
-MeshPart MakeAnnulus(const AnnulusParams& p) {
+MeshPart MakeAnnulus(const AnnulusParams& params) {
     MeshPart part;
-    const int slices = std::max(3, p.slices);
-    const float h = p.height / 2;
-    AddWall(part, -h, p.bottomOuter, h, p.topOuter, slices, false);
-    AddWall(part, -h, p.bottomInner, h, p.topInner, slices, true);
-    AddFlatRing(part, h, p.topInner, p.topOuter, slices, {0, 1, 0});
-    AddFlatRing(part, -h, p.bottomInner, p.bottomOuter, slices, {0, -1, 0});
+    const int slices = std::max(3, params.slices);
+    const float halfHeight = params.height / 2;
+    AddWall(part, -halfHeight, params.bottomOuter, halfHeight, params.topOuter, slices, false);
+    AddWall(part, -halfHeight, params.bottomInner, halfHeight, params.topInner, slices, true);
+    AddFlatRing(part, halfHeight, params.topInner, params.topOuter, slices, {0, 1, 0});
+    AddFlatRing(part, -halfHeight, params.bottomInner, params.bottomOuter, slices, {0, -1, 0});
     OrientTrianglesToNormals(part);
-    part.closed = p.height > 0 && p.topOuter >= p.topInner && p.bottomOuter >= p.bottomInner;
+    part.closed = params.height > 0 && params.topOuter >= params.topInner &&
+                  params.bottomOuter >= params.bottomInner;
     return part;
 }
 

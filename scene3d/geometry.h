@@ -34,7 +34,7 @@ struct SphereParams {
     SphereCap topCap = SphereCap::None;
     SphereCap bottomCap = SphereCap::None;
 };
-MeshPart MakeSphere(const SphereParams& p);
+MeshPart MakeSphere(const SphereParams& params);
 
 struct CylinderParams {
     float topRadius = 0.5f;
@@ -45,7 +45,7 @@ struct CylinderParams {
     CylinderParts parts;
 };
 // Axis along Y from -height/2 (bottom) to +height/2 (top). A top radius of 0 makes a cone.
-MeshPart MakeCylinder(const CylinderParams& p);
+MeshPart MakeCylinder(const CylinderParams& params);
 
 struct AnnulusParams {
     float topOuter = 0.5f, topInner = 0.3f;
@@ -54,7 +54,7 @@ struct AnnulusParams {
     int slices = 16;
     int stacks = 4;  // no effect, as for the cylinder
 };
-MeshPart MakeAnnulus(const AnnulusParams& p);
+MeshPart MakeAnnulus(const AnnulusParams& params);
 
 // Torus in the XY plane around the Z axis.
 MeshPart MakeTorus(float majorRadius, float minorRadius, int rings, int sides);

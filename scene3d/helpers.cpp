@@ -4,60 +4,60 @@
 
 namespace tesmo::scene3d {
 
-void DummyCube::SetCubeSize(float v) {
-    SetLookParam(cubeSize_, v);
+void DummyCube::SetCubeSize(float cubeSize) {
+    AssignAndMark(cubeSize_, cubeSize);
 }
-void DummyCube::SetEdgeColor(const Color& c) {
-    SetLookParam(edgeColor_, c);
+void DummyCube::SetEdgeColour(const Colour& edgeColour) {
+    AssignAndMark(edgeColour_, edgeColour);
 }
 
 void Lines::SetNodes(std::vector<QVector3D> nodes) {
-    SetGeometryParam(nodes_, nodes);
+    AssignAndMark(nodes_, nodes, Affects::Geometry);
 }
 
-void Lines::AddNode(const QVector3D& p) {
-    nodes_.push_back(p);
+void Lines::AddNode(const QVector3D& point) {
+    nodes_.push_back(point);
     GeometryChanged();
 }
 
-void Lines::SetNode(int index, const QVector3D& p) {
+void Lines::SetNode(int index, const QVector3D& point) {
     if (index < 0) {
         return;
     }
     if (static_cast<size_t>(index) >= nodes_.size()) {
         nodes_.resize(static_cast<size_t>(index) + 1, QVector3D(0, 0, 0));
     }
-    nodes_[static_cast<size_t>(index)] = p;
+    nodes_[static_cast<size_t>(index)] = point;
     GeometryChanged();
 }
 
-void Lines::SetLineColor(const Color& c) {
-    SetLookParam(color_, c);
+void Lines::SetLineColour(const Colour& lineColour) {
+    AssignAndMark(colour_, lineColour);
 }
-void Lines::SetLineWidth(float v) {
-    SetLookParam(width_, v);
+void Lines::SetLineWidth(float lineWidth) {
+    AssignAndMark(width_, lineWidth);
 }
 void Lines::BuildMesh(MeshData& mesh) const {
     mesh.parts.push_back(MakePolyline(nodes_));
 }
 
-void LightSource::SetStyle(LightStyle s) {
-    SetLookParam(style_, s);
+void LightSource::SetStyle(LightStyle style) {
+    AssignAndMark(style_, style);
 }
-void LightSource::SetAmbient(const Color& c) {
-    SetLookParam(ambient_, c);
+void LightSource::SetAmbient(const Colour& ambient) {
+    AssignAndMark(ambient_, ambient);
 }
-void LightSource::SetDiffuse(const Color& c) {
-    SetLookParam(diffuse_, c);
+void LightSource::SetDiffuse(const Colour& diffuse) {
+    AssignAndMark(diffuse_, diffuse);
 }
-void LightSource::SetSpecular(const Color& c) {
-    SetLookParam(specular_, c);
+void LightSource::SetSpecular(const Colour& specular) {
+    AssignAndMark(specular_, specular);
 }
 void LightSource::SetSpotCutOff(float degrees) {
-    SetLookParam(spotCutOff_, degrees);
+    AssignAndMark(spotCutOff_, degrees);
 }
 void LightSource::SetShining(bool on) {
-    SetLookParam(shining_, on);
+    AssignAndMark(shining_, on);
 }
 
 }  // namespace tesmo::scene3d

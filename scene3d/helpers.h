@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "scene3d/color.h"
+#include "scene3d/colour.h"
 #include "scene3d/node.h"
 
 namespace tesmo::scene3d {
@@ -16,14 +16,14 @@ namespace tesmo::scene3d {
 class DummyCube : public Node {
 public:
     float CubeSize() const { return cubeSize_; }
-    void SetCubeSize(float v);
-    const Color& EdgeColor() const { return edgeColor_; }
-    void SetEdgeColor(const Color& c);
+    void SetCubeSize(float cubeSize);
+    const Colour& EdgeColour() const { return edgeColour_; }
+    void SetEdgeColour(const Colour& edgeColour);
     bool IsDrawn() const override { return false; }
 
 private:
     float cubeSize_ = 1;
-    Color edgeColor_{1, 1, 1, 1};
+    Colour edgeColour_{1, 1, 1, 1};
 };
 
 // Straight line segments through a list of nodes, drawn unlit in one colour.
@@ -31,20 +31,20 @@ class Lines : public Node {
 public:
     const std::vector<QVector3D>& Nodes() const { return nodes_; }
     void SetNodes(std::vector<QVector3D> nodes);
-    void AddNode(const QVector3D& p);
+    void AddNode(const QVector3D& point);
     // Moves node `index`, adding nodes at the origin up to it when the list is shorter.
-    void SetNode(int index, const QVector3D& p);
-    const Color& LineColor() const { return color_; }
-    void SetLineColor(const Color& c);
+    void SetNode(int index, const QVector3D& point);
+    const Colour& LineColour() const { return colour_; }
+    void SetLineColour(const Colour& lineColour);
     float LineWidth() const { return width_; }
-    void SetLineWidth(float v);
+    void SetLineWidth(float lineWidth);
 
 protected:
     void BuildMesh(MeshData& mesh) const override;
 
 private:
     std::vector<QVector3D> nodes_;
-    Color color_{1, 1, 1, 1};
+    Colour colour_{1, 1, 1, 1};
     float width_ = 1;
 };
 
@@ -54,13 +54,13 @@ enum class LightStyle { Omni, Spot };
 class LightSource : public Node {
 public:
     LightStyle Style() const { return style_; }
-    void SetStyle(LightStyle s);
-    const Color& Ambient() const { return ambient_; }
-    const Color& Diffuse() const { return diffuse_; }
-    const Color& Specular() const { return specular_; }
-    void SetAmbient(const Color& c);
-    void SetDiffuse(const Color& c);
-    void SetSpecular(const Color& c);
+    void SetStyle(LightStyle style);
+    const Colour& Ambient() const { return ambient_; }
+    const Colour& Diffuse() const { return diffuse_; }
+    const Colour& Specular() const { return specular_; }
+    void SetAmbient(const Colour& ambient);
+    void SetDiffuse(const Colour& diffuse);
+    void SetSpecular(const Colour& specular);
     // Spot cut-off in degrees; 180 lights every direction.
     float SpotCutOff() const { return spotCutOff_; }
     void SetSpotCutOff(float degrees);
@@ -70,9 +70,9 @@ public:
 
 private:
     LightStyle style_ = LightStyle::Omni;
-    Color ambient_{0, 0, 0, 1};
-    Color diffuse_{1, 1, 1, 1};
-    Color specular_{1, 1, 1, 1};
+    Colour ambient_{0, 0, 0, 1};
+    Colour diffuse_{1, 1, 1, 1};
+    Colour specular_{1, 1, 1, 1};
     float spotCutOff_ = 180;
     bool shining_ = true;
 };

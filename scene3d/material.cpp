@@ -33,7 +33,7 @@ void Material::SetTextureImage(const QImage& image) {
 
 uint64_t Material::TextureSerial() const {
     // The alpha rule changes what is uploaded, so it is part of the key.
-    return textureSerial_ * 2 + (textureAlpha == TextureAlpha::TopLeftColorIsClear ? 1 : 0);
+    return textureSerial_ * 2 + (textureAlpha == TextureAlpha::TopLeftColourIsClear ? 1 : 0);
 }
 
 QImage Material::PreparedTexture() const {
@@ -41,7 +41,7 @@ QImage Material::PreparedTexture() const {
         return {};
     }
     QImage image = texture_.convertToFormat(QImage::Format_RGBA8888);
-    if (textureAlpha == TextureAlpha::TopLeftColorIsClear) {
+    if (textureAlpha == TextureAlpha::TopLeftColourIsClear) {
         const QRgb key = image.pixel(0, 0) & 0x00FFFFFF;
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<uchar*>(image.scanLine(y));

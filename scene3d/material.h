@@ -5,20 +5,20 @@
 
 #include <cstdint>
 
-#include "scene3d/color.h"
+#include "scene3d/colour.h"
 
 namespace tesmo::scene3d {
 
 // The colours of one side of a surface, lit the usual way: emission is added
 // as is, ambient and diffuse answer the lights, specular gives highlights.
-struct FaceColors {
-    Color ambient{0.2f, 0.2f, 0.2f, 1.0f};
-    Color diffuse{0.8f, 0.8f, 0.8f, 1.0f};
-    Color emission{0.0f, 0.0f, 0.0f, 1.0f};
-    Color specular{0.0f, 0.0f, 0.0f, 1.0f};
+struct FaceColours {
+    Colour ambient{0.2f, 0.2f, 0.2f, 1.0f};
+    Colour diffuse{0.8f, 0.8f, 0.8f, 1.0f};
+    Colour emission{0.0f, 0.0f, 0.0f, 1.0f};
+    Colour specular{0.0f, 0.0f, 0.0f, 1.0f};
     float shininess = 0.0f;
 
-    friend bool operator==(const FaceColors&, const FaceColors&) = default;
+    friend bool operator==(const FaceColours&, const FaceColours&) = default;
 };
 
 // How a texel combines with the lit material colour.
@@ -37,8 +37,8 @@ enum class BlendMode {
 
 // Where a texture's alpha comes from.
 enum class TextureAlpha {
-    FromImage,            // the picture's own alpha (opaque for BMP and JPEG)
-    TopLeftColorIsClear,  // texels of the top-left pixel's colour are clear, the rest opaque
+    FromImage,             // the picture's own alpha (opaque for BMP and JPEG)
+    TopLeftColourIsClear,  // texels of the top-left pixel's colour are clear, the rest opaque
 };
 
 enum class TextureFilter { Linear, Nearest };
@@ -47,8 +47,8 @@ enum class TextureFilter { Linear, Nearest };
 // blending. Change it through Node::EditMaterial so that views repaint.
 class Material {
 public:
-    FaceColors front;
-    FaceColors back;
+    FaceColours front;
+    FaceColours back;
     BlendMode blending = BlendMode::Opaque;
     TextureMode textureMode = TextureMode::Decal;
     TextureAlpha textureAlpha = TextureAlpha::FromImage;

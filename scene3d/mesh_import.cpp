@@ -15,11 +15,11 @@ namespace tesmo::scene3d {
 
 namespace {
 
-Color ReadColor(const aiMaterial* m, const char* key, unsigned type, unsigned index,
-                const Color& fallback) {
-    aiColor4D c;
-    if (m->Get(key, type, index, c) == AI_SUCCESS) {
-        return {c.r, c.g, c.b, c.a};
+Colour ReadColour(const aiMaterial* source, const char* key, unsigned type, unsigned index,
+                  const Colour& fallback) {
+    aiColor4D colour;
+    if (source->Get(key, type, index, colour) == AI_SUCCESS) {
+        return {colour.r, colour.g, colour.b, colour.a};
     }
     return fallback;
 }
@@ -38,25 +38,25 @@ QString FindTexture(const QString& meshDir, QString name) {
     return {};
 }
 
-Material ConvertMaterial(const aiMaterial* m, const QString& meshDir) {
+Material ConvertMaterial(const aiMaterial* source, const QString& meshDir) {
     Material material;
-    FaceColors& f = material.front;
-    f.diffuse = ReadColor(m, AI_MATKEY_COLOR_DIFFUSE, f.diffuse);
-    f.ambient = ReadColor(m, AI_MATKEY_COLOR_AMBIENT, f.ambient);
-    f.specular = ReadColor(m, AI_MATKEY_COLOR_SPECULAR, f.specular);
-    f.emission = ReadColor(m, AI_MATKEY_COLOR_EMISSIVE, f.emission);
+    FaceColours& front = material.front;
+    front.diffuse = ReadColour(source, AI_MATKEY_COLOR_DIFFUSE, front.diffuse);
+    front.ambient = ReadColour(source, AI_MATKEY_COLOR_AMBIENT, front.ambient);
+    front.specular = ReadColour(source, AI_MATKEY_COLOR_SPECULAR, front.specular);
+    front.emission = ReadColour(source, AI_MATKEY_COLOR_EMISSIVE, front.emission);
     float shininess = 0;
-    if (m->Get(AI_MATKEY_SHININESS, shininess) == AI_SUCCESS) {
-        f.shininess = std::clamp(shininess, 0.0f, 128.0f);
+    if (source->Get(AI_MATKEY_SHININESS, shininess) == AI_SUCCESS) {
+        front.shininess = std::clamp(shininess, 0.0f, 128.0f);
     }
     float opacity = 1;
-    if (m->Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS && opacity < 1) {
-        f.diffuse.a = opacity;
+    if (source->Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS && opacity < 1) {
+        front.diffuse.a = opacity;
         material.blending = BlendMode::Transparency;
     }
-    material.back = f;
+    material.back = front;
     aiString texture;
-    if (m->GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS) {
+    if (source->GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS) {
         const QString file = FindTexture(meshDir, QString::fromUtf8(texture.C_Str()));
         if (!file.isEmpty()) {
             try {

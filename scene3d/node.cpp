@@ -183,53 +183,36 @@ void Node::GeometryChanged() {
     Changed();
 }
 
-void Node::SetPosition(const QVector3D& p) {
-    if (p != position_) {
-        position_ = p;
-        Changed();
+void Node::SetPosition(const QVector3D& position) {
+    AssignAndMark(position_, position);
+}
+
+void Node::SetDirection(const QVector3D& direction) {
+    if (direction.lengthSquared() > 0) {
+        AssignAndMark(direction_, direction.normalized());
     }
 }
 
-void Node::SetDirection(const QVector3D& d) {
-    if (d.lengthSquared() > 0 && d.normalized() != direction_) {
-        direction_ = d.normalized();
-        Changed();
-    }
-}
-
-void Node::SetUp(const QVector3D& u) {
-    if (u.lengthSquared() > 0 && u.normalized() != up_) {
-        up_ = u.normalized();
-        Changed();
+void Node::SetUp(const QVector3D& up) {
+    if (up.lengthSquared() > 0) {
+        AssignAndMark(up_, up.normalized());
     }
 }
 
 void Node::SetRollAngle(float degrees) {
-    if (degrees != roll_) {
-        roll_ = degrees;
-        Changed();
-    }
+    AssignAndMark(roll_, degrees);
 }
 
 void Node::SetTurnAngle(float degrees) {
-    if (degrees != turn_) {
-        turn_ = degrees;
-        Changed();
-    }
+    AssignAndMark(turn_, degrees);
 }
 
 void Node::SetPitchAngle(float degrees) {
-    if (degrees != pitch_) {
-        pitch_ = degrees;
-        Changed();
-    }
+    AssignAndMark(pitch_, degrees);
 }
 
-void Node::SetScale(const QVector3D& s) {
-    if (s != scale_) {
-        scale_ = s;
-        Changed();
-    }
+void Node::SetScale(const QVector3D& scale) {
+    AssignAndMark(scale_, scale);
 }
 
 QMatrix4x4 Node::LocalMatrix() const {
@@ -265,17 +248,11 @@ QVector3D Node::WorldPosition() const {
 }
 
 void Node::SetVisible(bool visible) {
-    if (visible != visible_) {
-        visible_ = visible;
-        Changed();
-    }
+    AssignAndMark(visible_, visible);
 }
 
 void Node::SetChildDrawOrder(ChildOrder order) {
-    if (order != childOrder_) {
-        childOrder_ = order;
-        Changed();
-    }
+    AssignAndMark(childOrder_, order);
 }
 
 Material& Node::EditMaterial() {

@@ -111,11 +111,11 @@ public:
 
     // --- placement ---
     const QVector3D& Position() const { return position_; }
-    void SetPosition(const QVector3D& p);
+    void SetPosition(const QVector3D& position);
     const QVector3D& Direction() const { return direction_; }
-    void SetDirection(const QVector3D& d);  // normalised; zero vectors are ignored
+    void SetDirection(const QVector3D& direction);  // normalised; zero vectors are ignored
     const QVector3D& Up() const { return up_; }
-    void SetUp(const QVector3D& u);  // normalised; zero vectors are ignored
+    void SetUp(const QVector3D& up);  // normalised; zero vectors are ignored
     float RollAngle() const { return roll_; }
     float TurnAngle() const { return turn_; }
     float PitchAngle() const { return pitch_; }
@@ -123,7 +123,7 @@ public:
     void SetTurnAngle(float degrees);
     void SetPitchAngle(float degrees);
     const QVector3D& Scale() const { return scale_; }
-    void SetScale(const QVector3D& s);
+    void SetScale(const QVector3D& scale);
     QMatrix4x4 LocalMatrix() const;
     QMatrix4x4 WorldMatrix() const;
     QVector3D WorldPosition() const;
@@ -169,21 +169,23 @@ protected:
     virtual void BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) const;
     // Marks the geometry for regeneration and the views dirty.
     void GeometryChanged();
-    // Stores a geometry parameter and regenerates the geometry when it changed.
+    // What a changed parameter affects: only how the node looks, or its geometry,
+    // which is then generated anew.
+    enum class Affects { Look, Geometry };
+    // Stores `value` in `field` and marks what it affects when it differs from
+    // what the field held; returns whether it did.
     template <class T>
-    void SetGeometryParam(T& field, const T& value) {
-        if (!(field == value)) {
-            field = value;
-            GeometryChanged();
+    bool AssignAndMark(T& field, const T& value, Affects affects = Affects::Look) {
+        if (field == value) {
+            return false;
         }
-    }
-    // Stores a parameter that changes only the look and marks the views dirty when it changed.
-    template <class T>
-    void SetLookParam(T& field, const T& value) {
-        if (!(field == value)) {
-            field = value;
+        field = value;
+        if (affects == Affects::Geometry) {
+            GeometryChanged();
+        } else {
             Changed();
         }
+        return true;
     }
 
 private:

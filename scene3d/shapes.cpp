@@ -7,46 +7,46 @@
 
 namespace tesmo::scene3d {
 
-void Cube::SetWidth(float v) {
-    SetGeometryParam(width_, v);
+void Cube::SetWidth(float width) {
+    AssignAndMark(width_, width, Affects::Geometry);
 }
-void Cube::SetHeight(float v) {
-    SetGeometryParam(height_, v);
+void Cube::SetHeight(float height) {
+    AssignAndMark(height_, height, Affects::Geometry);
 }
-void Cube::SetDepth(float v) {
-    SetGeometryParam(depth_, v);
+void Cube::SetDepth(float depth) {
+    AssignAndMark(depth_, depth, Affects::Geometry);
 }
 
 void Cube::SetSize(float width, float height, float depth) {
-    SetGeometryParam(width_, width);
-    SetGeometryParam(height_, height);
-    SetGeometryParam(depth_, depth);
+    AssignAndMark(width_, width, Affects::Geometry);
+    AssignAndMark(height_, height, Affects::Geometry);
+    AssignAndMark(depth_, depth, Affects::Geometry);
 }
 
 void Cube::BuildMesh(MeshData& mesh) const {
     mesh.parts.push_back(MakeBox(width_, height_, depth_));
 }
 
-void Sphere::SetRadius(float v) {
-    SetGeometryParam(radius_, v);
+void Sphere::SetRadius(float radius) {
+    AssignAndMark(radius_, radius, Affects::Geometry);
 }
-void Sphere::SetSlices(int v) {
-    SetGeometryParam(slices_, ClampDivisions(v, 3));
+void Sphere::SetSlices(int slices) {
+    AssignAndMark(slices_, ClampDivisions(slices, 3), Affects::Geometry);
 }
-void Sphere::SetStacks(int v) {
-    SetGeometryParam(stacks_, ClampDivisions(v, 1));
+void Sphere::SetStacks(int stacks) {
+    AssignAndMark(stacks_, ClampDivisions(stacks, 1), Affects::Geometry);
 }
-void Sphere::SetTop(float v) {
-    SetGeometryParam(top_, std::clamp(v, -90.0f, 90.0f));
+void Sphere::SetTop(float top) {
+    AssignAndMark(top_, std::clamp(top, -90.0f, 90.0f), Affects::Geometry);
 }
-void Sphere::SetBottom(float v) {
-    SetGeometryParam(bottom_, std::clamp(v, -90.0f, 90.0f));
+void Sphere::SetBottom(float bottom) {
+    AssignAndMark(bottom_, std::clamp(bottom, -90.0f, 90.0f), Affects::Geometry);
 }
-void Sphere::SetTopCap(SphereCap v) {
-    SetGeometryParam(topCap_, v);
+void Sphere::SetTopCap(SphereCap topCap) {
+    AssignAndMark(topCap_, topCap, Affects::Geometry);
 }
-void Sphere::SetBottomCap(SphereCap v) {
-    SetGeometryParam(bottomCap_, v);
+void Sphere::SetBottomCap(SphereCap bottomCap) {
+    AssignAndMark(bottomCap_, bottomCap, Affects::Geometry);
 }
 
 void Sphere::BuildMesh(MeshData& mesh) const {
@@ -64,24 +64,24 @@ void Sphere::BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions)
         MakeSphere({radius_, divisions[0], divisions[1], top_, bottom_, topCap_, bottomCap_}));
 }
 
-void Cylinder::SetTopRadius(float v) {
-    SetGeometryParam(topRadius_, v);
+void Cylinder::SetTopRadius(float topRadius) {
+    AssignAndMark(topRadius_, topRadius, Affects::Geometry);
 }
-void Cylinder::SetBottomRadius(float v) {
-    SetGeometryParam(bottomRadius_, v);
+void Cylinder::SetBottomRadius(float bottomRadius) {
+    AssignAndMark(bottomRadius_, bottomRadius, Affects::Geometry);
 }
-void Cylinder::SetHeight(float v) {
-    SetGeometryParam(height_, v);
+void Cylinder::SetHeight(float height) {
+    AssignAndMark(height_, height, Affects::Geometry);
 }
-void Cylinder::SetSlices(int v) {
-    SetGeometryParam(slices_, ClampDivisions(v, 3));
+void Cylinder::SetSlices(int slices) {
+    AssignAndMark(slices_, ClampDivisions(slices, 3), Affects::Geometry);
 }
-void Cylinder::SetStacks(int v) {
-    SetGeometryParam(stacks_, ClampDivisions(v, 1));
+void Cylinder::SetStacks(int stacks) {
+    AssignAndMark(stacks_, ClampDivisions(stacks, 1), Affects::Geometry);
 }
 
 void Cylinder::SetParts(CylinderParts parts) {
-    SetGeometryParam(parts_, parts);
+    AssignAndMark(parts_, parts, Affects::Geometry);
 }
 
 void Cylinder::BuildMesh(MeshData& mesh) const {
@@ -96,20 +96,20 @@ void Cylinder::BuildMeshDivided(MeshData& mesh, const std::vector<int>& division
         MakeCylinder({topRadius_, bottomRadius_, height_, divisions[0], stacks_, parts_}));
 }
 
-void Cone::SetBottomRadius(float v) {
-    SetGeometryParam(bottomRadius_, v);
+void Cone::SetBottomRadius(float bottomRadius) {
+    AssignAndMark(bottomRadius_, bottomRadius, Affects::Geometry);
 }
-void Cone::SetHeight(float v) {
-    SetGeometryParam(height_, v);
+void Cone::SetHeight(float height) {
+    AssignAndMark(height_, height, Affects::Geometry);
 }
-void Cone::SetSlices(int v) {
-    SetGeometryParam(slices_, ClampDivisions(v, 3));
+void Cone::SetSlices(int slices) {
+    AssignAndMark(slices_, ClampDivisions(slices, 3), Affects::Geometry);
 }
-void Cone::SetStacks(int v) {
-    SetGeometryParam(stacks_, ClampDivisions(v, 1));
+void Cone::SetStacks(int stacks) {
+    AssignAndMark(stacks_, ClampDivisions(stacks, 1), Affects::Geometry);
 }
-void Cone::SetHasBottom(bool v) {
-    SetGeometryParam(bottom_, v);
+void Cone::SetHasBottom(bool hasBottom) {
+    AssignAndMark(bottom_, hasBottom, Affects::Geometry);
 }
 
 void Cone::BuildMesh(MeshData& mesh) const {
@@ -124,26 +124,26 @@ void Cone::BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) c
         MakeCylinder({0, bottomRadius_, height_, divisions[0], stacks_, {true, false, bottom_}}));
 }
 
-void Annulus::SetTopRadius(float v) {
-    SetGeometryParam(topRadius_, v);
+void Annulus::SetTopRadius(float topRadius) {
+    AssignAndMark(topRadius_, topRadius, Affects::Geometry);
 }
-void Annulus::SetTopInnerRadius(float v) {
-    SetGeometryParam(topInnerRadius_, v);
+void Annulus::SetTopInnerRadius(float topInnerRadius) {
+    AssignAndMark(topInnerRadius_, topInnerRadius, Affects::Geometry);
 }
-void Annulus::SetBottomRadius(float v) {
-    SetGeometryParam(bottomRadius_, v);
+void Annulus::SetBottomRadius(float bottomRadius) {
+    AssignAndMark(bottomRadius_, bottomRadius, Affects::Geometry);
 }
-void Annulus::SetBottomInnerRadius(float v) {
-    SetGeometryParam(bottomInnerRadius_, v);
+void Annulus::SetBottomInnerRadius(float bottomInnerRadius) {
+    AssignAndMark(bottomInnerRadius_, bottomInnerRadius, Affects::Geometry);
 }
-void Annulus::SetHeight(float v) {
-    SetGeometryParam(height_, v);
+void Annulus::SetHeight(float height) {
+    AssignAndMark(height_, height, Affects::Geometry);
 }
-void Annulus::SetSlices(int v) {
-    SetGeometryParam(slices_, ClampDivisions(v, 3));
+void Annulus::SetSlices(int slices) {
+    AssignAndMark(slices_, ClampDivisions(slices, 3), Affects::Geometry);
 }
-void Annulus::SetStacks(int v) {
-    SetGeometryParam(stacks_, ClampDivisions(v, 1));
+void Annulus::SetStacks(int stacks) {
+    AssignAndMark(stacks_, ClampDivisions(stacks, 1), Affects::Geometry);
 }
 
 void Annulus::BuildMesh(MeshData& mesh) const {
@@ -160,17 +160,17 @@ void Annulus::BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions
                                       bottomInnerRadius_, height_, divisions[0], stacks_}));
 }
 
-void Torus::SetMajorRadius(float v) {
-    SetGeometryParam(majorRadius_, v);
+void Torus::SetMajorRadius(float majorRadius) {
+    AssignAndMark(majorRadius_, majorRadius, Affects::Geometry);
 }
-void Torus::SetMinorRadius(float v) {
-    SetGeometryParam(minorRadius_, v);
+void Torus::SetMinorRadius(float minorRadius) {
+    AssignAndMark(minorRadius_, minorRadius, Affects::Geometry);
 }
-void Torus::SetRings(int v) {
-    SetGeometryParam(rings_, ClampDivisions(v, 3));
+void Torus::SetRings(int rings) {
+    AssignAndMark(rings_, ClampDivisions(rings, 3), Affects::Geometry);
 }
-void Torus::SetSides(int v) {
-    SetGeometryParam(sides_, ClampDivisions(v, 3));
+void Torus::SetSides(int sides) {
+    AssignAndMark(sides_, ClampDivisions(sides, 3), Affects::Geometry);
 }
 
 void Torus::BuildMesh(MeshData& mesh) const {
@@ -184,20 +184,20 @@ void Torus::BuildMeshDivided(MeshData& mesh, const std::vector<int>& divisions) 
     mesh.parts.push_back(MakeTorus(majorRadius_, minorRadius_, divisions[0], divisions[1]));
 }
 
-void ArrowLine::SetHeight(float v) {
-    SetGeometryParam(height_, v);
+void ArrowLine::SetHeight(float height) {
+    AssignAndMark(height_, height, Affects::Geometry);
 }
-void ArrowLine::SetShaftRadius(float v) {
-    SetGeometryParam(shaftRadius_, v);
+void ArrowLine::SetShaftRadius(float shaftRadius) {
+    AssignAndMark(shaftRadius_, shaftRadius, Affects::Geometry);
 }
-void ArrowLine::SetHeadRadius(float v) {
-    SetGeometryParam(headRadius_, v);
+void ArrowLine::SetHeadRadius(float headRadius) {
+    AssignAndMark(headRadius_, headRadius, Affects::Geometry);
 }
-void ArrowLine::SetHeadLength(float v) {
-    SetGeometryParam(headLength_, v);
+void ArrowLine::SetHeadLength(float headLength) {
+    AssignAndMark(headLength_, headLength, Affects::Geometry);
 }
-void ArrowLine::SetSlices(int v) {
-    SetGeometryParam(slices_, ClampDivisions(v, 3));
+void ArrowLine::SetSlices(int slices) {
+    AssignAndMark(slices_, ClampDivisions(slices, 3), Affects::Geometry);
 }
 
 void ArrowLine::BuildMesh(MeshData& mesh) const {

@@ -15,9 +15,9 @@ public:
     float Width() const { return width_; }
     float Height() const { return height_; }
     float Depth() const { return depth_; }
-    void SetWidth(float v);
-    void SetHeight(float v);
-    void SetDepth(float v);
+    void SetWidth(float width);
+    void SetHeight(float height);
+    void SetDepth(float depth);
     void SetSize(float width, float height, float depth);
 
 protected:
@@ -41,9 +41,9 @@ public:
     float Bottom() const { return bottom_; }
     SphereCap TopCap() const { return topCap_; }
     SphereCap BottomCap() const { return bottomCap_; }
-    void SetRadius(float v);
-    void SetSlices(int v);  // at least 3
-    void SetStacks(int v);  // at least 1
+    void SetRadius(float radius);
+    void SetSlices(int slices);  // at least 3
+    void SetStacks(int stacks);  // at least 1
     void SetTop(float degrees);
     void SetBottom(float degrees);
     void SetTopCap(SphereCap cap);
@@ -78,11 +78,11 @@ public:
     int Slices() const { return slices_; }
     int Stacks() const { return stacks_; }
     CylinderParts Parts() const { return parts_; }
-    void SetTopRadius(float v);
-    void SetBottomRadius(float v);
-    void SetHeight(float v);
-    void SetSlices(int v);  // at least 3
-    void SetStacks(int v);  // at least 1
+    void SetTopRadius(float topRadius);
+    void SetBottomRadius(float bottomRadius);
+    void SetHeight(float height);
+    void SetSlices(int slices);  // at least 3
+    void SetStacks(int stacks);  // at least 1
     void SetParts(CylinderParts parts);
 
 protected:
@@ -104,11 +104,11 @@ public:
     int Slices() const { return slices_; }
     int Stacks() const { return stacks_; }
     bool HasBottom() const { return bottom_; }
-    void SetBottomRadius(float v);
-    void SetHeight(float v);
-    void SetSlices(int v);  // at least 3
-    void SetStacks(int v);  // at least 1
-    void SetHasBottom(bool v);
+    void SetBottomRadius(float bottomRadius);
+    void SetHeight(float height);
+    void SetSlices(int slices);  // at least 3
+    void SetStacks(int stacks);  // at least 1
+    void SetHasBottom(bool hasBottom);
 
 protected:
     void BuildMesh(MeshData& mesh) const override;
@@ -131,13 +131,13 @@ public:
     float Height() const { return height_; }
     int Slices() const { return slices_; }
     int Stacks() const { return stacks_; }
-    void SetTopRadius(float v);
-    void SetTopInnerRadius(float v);
-    void SetBottomRadius(float v);
-    void SetBottomInnerRadius(float v);
-    void SetHeight(float v);
-    void SetSlices(int v);  // at least 3
-    void SetStacks(int v);  // at least 1
+    void SetTopRadius(float topRadius);
+    void SetTopInnerRadius(float topInnerRadius);
+    void SetBottomRadius(float bottomRadius);
+    void SetBottomInnerRadius(float bottomInnerRadius);
+    void SetHeight(float height);
+    void SetSlices(int slices);  // at least 3
+    void SetStacks(int stacks);  // at least 1
 
 protected:
     void BuildMesh(MeshData& mesh) const override;
@@ -158,10 +158,10 @@ public:
     float MinorRadius() const { return minorRadius_; }
     int Rings() const { return rings_; }
     int Sides() const { return sides_; }
-    void SetMajorRadius(float v);
-    void SetMinorRadius(float v);
-    void SetRings(int v);  // at least 3
-    void SetSides(int v);  // at least 3
+    void SetMajorRadius(float majorRadius);
+    void SetMinorRadius(float minorRadius);
+    void SetRings(int rings);  // at least 3
+    void SetSides(int sides);  // at least 3
 
 protected:
     void BuildMesh(MeshData& mesh) const override;
@@ -181,11 +181,11 @@ public:
     float HeadRadius() const { return headRadius_; }
     float HeadLength() const { return headLength_; }
     int Slices() const { return slices_; }
-    void SetHeight(float v);
-    void SetShaftRadius(float v);
-    void SetHeadRadius(float v);
-    void SetHeadLength(float v);
-    void SetSlices(int v);  // at least 3
+    void SetHeight(float height);
+    void SetShaftRadius(float shaftRadius);
+    void SetHeadRadius(float headRadius);
+    void SetHeadLength(float headLength);
+    void SetSlices(int slices);  // at least 3
 
 protected:
     void BuildMesh(MeshData& mesh) const override;

@@ -20,19 +20,19 @@ constexpr const char* kClockDisplay =
 constexpr const char* kCalculatorKey =
     "\xD6|>x:48|y:48|fn:Symbol|fs:46|ft:b|fa:c|sh:1|bt:z|bc:16777215|bd:12632256";
 
-void RenderOverlay(benchmark::State& state, const char* spec) {
+void RenderOverlay(benchmark::State& state, const char* overlayText) {
     QTemporaryDir dir;
     const QString path = dir.filePath("overlay.bmp");
     for (auto _ : state) {
-        if (!RenderTextOverlay(spec, path)) {
+        if (!RenderTextOverlay(overlayText, path)) {
             state.SkipWithError("overlay not written");
             return;
         }
     }
 }
 
-void RenderOnly(benchmark::State& state, const char* spec) {
-    const TextOverlaySpec parsed = ParseTextOverlaySpec(spec);
+void RenderOnly(benchmark::State& state, const char* overlayText) {
+    const OverlayText parsed = ParseOverlayText(overlayText);
     for (auto _ : state) {
         const QImage image = RenderTextOverlay(parsed);
         benchmark::DoNotOptimize(image.constBits());

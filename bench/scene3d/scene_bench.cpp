@@ -144,7 +144,7 @@ OffscreenRenderer& Renderer() {
 void RenderFrames(benchmark::State& state, bool merging) {
     BusyScene& busy = Busy();
     ViewSettings settings;
-    settings.background = Color::FromBgr(15502112);
+    settings.background = Colour::FromBgr(15502112);
     if (!Renderer().IsValid()) {
         state.SkipWithError(Renderer().Error().toStdString().c_str());
         return;

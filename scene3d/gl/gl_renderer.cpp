@@ -20,12 +20,12 @@ namespace tesmo::scene3d {
 
 namespace {
 
-QVector4D ToVector(const Color& c) {
-    return {c.r, c.g, c.b, c.a};
+QVector4D ToVector(const Colour& colour) {
+    return {colour.r, colour.g, colour.b, colour.a};
 }
 
-QVector3D Rgb(const Color& c) {
-    return {c.r, c.g, c.b};
+QVector3D Rgb(const Colour& colour) {
+    return {colour.r, colour.g, colour.b};
 }
 
 // True when `box`, placed by `clip` (projection * view * world), lies wholly
@@ -67,10 +67,10 @@ GLint Filter(TextureFilter filter) {
 // drawn; only what differs from the previous piece is sent again.
 struct GlRenderer::SurfaceState {
     bool valid = false;
-    Color unlitColor;
+    Colour unlitColour;
     float lineWidth = 1;
-    FaceColors front;
-    FaceColors back;
+    FaceColours front;
+    FaceColours back;
     GLuint texture = 0;
     GLint minFilter = GL_LINEAR;
     GLint magFilter = GL_LINEAR;
@@ -80,22 +80,25 @@ struct GlRenderer::SurfaceState {
 // The shader gets each side's colours already combined with the frame's
 // lights, so no fragment repeats products that are the same for the whole
 // surface.
-void GlRenderer::SetSides(QOpenGLShaderProgram* program, const GlResources::Uniforms& u,
-                          const GlResources::Variant& variant, const SurfaceState& wanted,
-                          const Frame& frame) {
+void GlRenderer::SendSideColours(QOpenGLShaderProgram* program,
+                                 const GlResources::Uniforms& uniforms,
+                                 const GlResources::Variant& variant, const SurfaceState& wanted,
+                                 const Frame& frame) {
     struct Side {
-        const FaceColors& colors;
+        const FaceColours& colours;
         GLint base, lit, specular;
     };
-    for (const Side& side : {Side{wanted.front, u.frontBase, u.frontLit, u.frontSpecular},
-                             Side{wanted.back, u.backBase, u.backLit, u.backSpecular}}) {
-        const FaceColors& c = side.colors;
-        const QVector3D base = Rgb(c.emission) + Rgb(c.ambient) * frame.ambient.toVector3D();
-        program->setUniformValue(side.base, QVector4D(base, c.diffuse.a));
+    for (const Side& side :
+         {Side{wanted.front, uniforms.frontBase, uniforms.frontLit, uniforms.frontSpecular},
+          Side{wanted.back, uniforms.backBase, uniforms.backLit, uniforms.backSpecular}}) {
+        const FaceColours& colours = side.colours;
+        const QVector3D base =
+            Rgb(colours.emission) + Rgb(colours.ambient) * frame.ambient.toVector3D();
+        program->setUniformValue(side.base, QVector4D(base, colours.diffuse.a));
         QVector3D lit[kMaxLights], specular[kMaxLights];
         for (int i = 0; i < frame.lightCount; ++i) {
-            lit[i] = Rgb(c.diffuse) * frame.lightDiffuse[i].toVector3D();
-            specular[i] = Rgb(c.specular) * frame.lightSpecular[i].toVector3D();
+            lit[i] = Rgb(colours.diffuse) * frame.lightDiffuse[i].toVector3D();
+            specular[i] = Rgb(colours.specular) * frame.lightSpecular[i].toVector3D();
         }
         if (frame.lightCount > 0) {
             program->setUniformValueArray(side.lit, lit, frame.lightCount);
@@ -105,24 +108,24 @@ void GlRenderer::SetSides(QOpenGLShaderProgram* program, const GlResources::Unif
         }
     }
     if (variant.specular) {
-        program->setUniformValue(u.shininess,
+        program->setUniformValue(uniforms.shininess,
                                  QVector2D(wanted.front.shininess, wanted.back.shininess));
     }
 }
 
-void GlRenderer::Apply(QOpenGLShaderProgram* program, const GlResources::Uniforms& u,
-                       const GlResources::Variant& variant, const SurfaceState& wanted,
-                       SurfaceState& current, const Frame& frame) {
+void GlRenderer::ApplySurface(QOpenGLShaderProgram* program, const GlResources::Uniforms& uniforms,
+                              const GlResources::Variant& variant, const SurfaceState& wanted,
+                              SurfaceState& current, const Frame& frame) {
     const bool all = !current.valid;
     if (variant.unlit) {
-        if (all || wanted.unlitColor != current.unlitColor) {
-            program->setUniformValue(u.unlitColor, ToVector(wanted.unlitColor));
+        if (all || wanted.unlitColour != current.unlitColour) {
+            program->setUniformValue(uniforms.unlitColour, ToVector(wanted.unlitColour));
         }
         if (all || wanted.lineWidth != current.lineWidth) {
             glLineWidth(wanted.lineWidth);
         }
     } else if (all || !(wanted.front == current.front) || !(wanted.back == current.back)) {
-        SetSides(program, u, variant, wanted, frame);
+        SendSideColours(program, uniforms, variant, wanted, frame);
     }
     if (variant.textureMode != 0 &&
         (all || wanted.texture != current.texture || wanted.minFilter != current.minFilter ||
@@ -181,8 +184,8 @@ struct GlRenderer::Look {
             std::memcpy(&key[at++], &value, sizeof(value));
         };
         put(variant.Key());
-        for (const FaceColors* face : {&state.front, &state.back}) {
-            for (const Color* c :
+        for (const FaceColours* face : {&state.front, &state.back}) {
+            for (const Colour* c :
                  {&face->ambient, &face->diffuse, &face->emission, &face->specular}) {
                 put(c->r), put(c->g), put(c->b), put(c->a);
             }
@@ -217,10 +220,10 @@ GlRenderer::Look GlRenderer::LookOf(const DrawItem& item, const MeshPart& part, 
     look.variant.fog = frame.settings->fogEnabled;
     if (unlit) {
         const auto* lines = dynamic_cast<const Lines*>(item.node);
-        look.state.unlitColor = lines ? lines->LineColor() : material.front.diffuse;
+        look.state.unlitColour = lines ? lines->LineColour() : material.front.diffuse;
         look.state.lineWidth = lines ? std::max(1.0f, lines->LineWidth()) : 1.0f;
     } else {
-        auto lit = [](const Color& c) { return c.r > 0 || c.g > 0 || c.b > 0; };
+        auto lit = [](const Colour& c) { return c.r > 0 || c.g > 0 || c.b > 0; };
         look.variant.lights = frame.lightCount;
         look.variant.specular =
             frame.lightCount > 0 && (lit(material.front.specular) || lit(material.back.specular));
@@ -242,139 +245,134 @@ GlRenderer::Look GlRenderer::LookOf(const DrawItem& item, const MeshPart& part, 
     return look;
 }
 
-void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
-                        const ViewSettings& settings) {
-    Clear(pixelSize, settings);
-    if (!resources_ || !resources_->Ready() || pixelSize.isEmpty()) {
-        return;
-    }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+// The draw calls of one frame. Opaque parts go first, nearest first, so hidden
+// fragments fail the depth test before they are shaded; blended parts follow in
+// the list's order (farthest first where a parent asks for it).
+struct GlRenderer::FrameUnits {
+    std::vector<Unit> opaque;
+    std::vector<Unit> blended;
+};
 
-    const DrawList list = CollectDrawList(root, camera);
-    const QMatrix4x4 view = camera.ViewMatrix();
-    const QMatrix4x4 projection = camera.ProjectionMatrix(pixelSize);
-    const QMatrix4x4 viewProjection = projection * view;
-
-    Frame frame;
-    frame.view = view;
-    frame.projection = projection;
-    frame.settings = &settings;
-    frame.ambient = ToVector(settings.sceneAmbient);
-    frame.lightCount = std::min(kMaxLights, static_cast<int>(list.lights.size()));
-    for (int i = 0; i < frame.lightCount; ++i) {
-        const LightItem& light = list.lights[static_cast<size_t>(i)];
-        frame.lightPositions[i] = view.map(light.position);
-        frame.ambient += ToVector(light.light->Ambient());
-        frame.lightDiffuse[i] = ToVector(light.light->Diffuse());
-        frame.lightSpecular[i] = ToVector(light.light->Specular());
-    }
-
-    auto depthOf = [&view](const QVector3D& world) { return -view.map(world).z(); };
-    // Pixels a unit spans one unit in front of the camera (or anywhere, without perspective).
-    const bool perspective = projection(3, 2) != 0;
-    const float focalPixels =
-        std::max(std::fabs(projection(0, 0)) * static_cast<float>(pixelSize.width()),
-                 std::fabs(projection(1, 1)) * static_cast<float>(pixelSize.height())) /
-        2;
-    // The most pixels a unit of the item's own space spans anywhere on its bounds.
-    auto pixelsPerUnit = [&](const DrawItem& item, const Box& bounds) {
-        float scale = 0;
-        for (int axis = 0; axis < 3; ++axis) {
-            scale = std::max(scale, item.world.column(axis).toVector3D().length());
-        }
-        if (!perspective) {
-            return focalPixels * scale;
-        }
-        const QVector3D centre = item.world.map((bounds.min + bounds.max) / 2);
-        const float nearest = depthOf(centre) - (bounds.max - bounds.min).length() / 2 * scale;
-        return nearest > 1e-3f ? focalPixels * scale / nearest
-                               : std::numeric_limits<float>::infinity();
-    };
-    auto unitOf = [](const DrawItem& item, const MeshData& mesh, size_t p, Look look, float depth) {
-        return Unit{
-            std::move(look),
-            &mesh,
-            p,
-            nullptr,
-            mesh.parts[p].primitive == Primitive::Lines ? GLenum(GL_LINES) : GLenum(GL_TRIANGLES),
-            item.world,
-            &item,
-            depth};
-    };
-
-    // Opaque parts go first, nearest first, so hidden fragments fail the depth
-    // test before they are shaded; blended parts follow in the list's order
-    // (farthest first where a parent asks for it).
-    std::vector<Unit> opaque, blended;
-    // Opaque triangles of siblings that look alike are gathered for merging.
+// Opaque triangles of siblings that look alike, gathered for merging.
+struct GlRenderer::MergeGroup {
     struct Piece {
         const DrawItem* item;
         const MeshData* mesh;
         size_t part;
         float depth;
     };
-    struct Group {
-        std::vector<BatchMember> members;
-        std::vector<Piece> pieces;
-        Look look;
-    };
-    std::map<BatchCache::Key, Group> groups;
-    for (const DrawItem& item : list.items) {
-        const MeshData& full = item.node->Mesh();
-        // Parts off the screen would still cost their vertex work and a draw call.
-        // Lines may be drawn wider than a pixel, so only all-triangle meshes are left out.
-        if (full.onlyTriangles && OutsideView(full.bounds, viewProjection * item.world)) {
-            continue;
-        }
-        const MeshData& mesh = item.node->MeshForPixels(pixelsPerUnit(item, full.bounds));
-        const float depth = depthOf(item.world.map(QVector3D(0, 0, 0)));
-        for (size_t p = 0; p < mesh.parts.size(); ++p) {
-            const MeshPart& part = mesh.parts[p];
-            if (part.indices.empty()) {
-                continue;
-            }
-            const Material& material = item.node->PartMaterial(part.materialIndex);
-            if (material.blending != BlendMode::Opaque) {
-                blended.push_back(unitOf(item, mesh, p, LookOf(item, part, true, frame), depth));
-                continue;
-            }
-            Look look = LookOf(item, part, false, frame);
-            if (!merging_ || part.primitive != Primitive::Triangles || item.node->FacesCamera()) {
-                opaque.push_back(unitOf(item, mesh, p, std::move(look), depth));
-                continue;
-            }
-            Group& group = groups[{item.node->Parent(), look.Key()}];
-            group.members.push_back({&part, mesh.serial, p, item.world});
-            if (group.pieces.empty()) {
-                group.look = std::move(look);
-            }
-            group.pieces.push_back({&item, &mesh, p, depth});
-        }
-    }
-    for (auto& [key, group] : groups) {
-        const Batch* batch = group.members.size() > 1
-                                 ? resources_->BatchFor(key, group.members, camera.EyePosition())
-                                 : nullptr;
-        if (!batch) {
-            for (const Piece& piece : group.pieces) {
-                opaque.push_back(
-                    unitOf(*piece.item, *piece.mesh, piece.part, group.look, piece.depth));
-            }
-            continue;
-        }
-        if (OutsideView(batch->bounds, viewProjection)) {
-            continue;
-        }
-        opaque.push_back(Unit{group.look, nullptr, 0, batch, GL_TRIANGLES, QMatrix4x4(), batch,
-                              depthOf((batch->bounds.min + batch->bounds.max) / 2)});
-    }
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const Unit& a, const Unit& b) { return a.depth < b.depth; });
+    std::vector<BatchMember> members;
+    std::vector<Piece> pieces;
+    Look look;
+};
 
+float GlRenderer::Frame::PixelsPerUnit(const QMatrix4x4& world, const Box& bounds) const {
+    float scale = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        scale = std::max(scale, world.column(axis).toVector3D().length());
+    }
+    if (!perspective) {
+        return focalPixels * scale;
+    }
+    const QVector3D centre = world.map((bounds.min + bounds.max) / 2);
+    const float nearest = DepthOf(centre) - (bounds.max - bounds.min).length() / 2 * scale;
+    return nearest > 1e-3f ? focalPixels * scale / nearest : std::numeric_limits<float>::infinity();
+}
+
+GlRenderer::Frame GlRenderer::MakeFrame(const DrawList& list, const Camera& camera, QSize pixelSize,
+                                        const ViewSettings& settings) {
+    Frame frame;
+    frame.view = camera.ViewMatrix();
+    frame.projection = camera.ProjectionMatrix(pixelSize);
+    frame.viewProjection = frame.projection * frame.view;
+    frame.settings = &settings;
+    frame.ambient = ToVector(settings.sceneAmbient);
+    frame.lightCount = std::min(kMaxLights, static_cast<int>(list.lights.size()));
+    for (int i = 0; i < frame.lightCount; ++i) {
+        const LightItem& light = list.lights[static_cast<size_t>(i)];
+        frame.lightPositions[i] = frame.view.map(light.position);
+        frame.ambient += ToVector(light.light->Ambient());
+        frame.lightDiffuse[i] = ToVector(light.light->Diffuse());
+        frame.lightSpecular[i] = ToVector(light.light->Specular());
+    }
+    frame.perspective = frame.projection(3, 2) != 0;
+    frame.focalPixels =
+        std::max(std::fabs(frame.projection(0, 0)) * static_cast<float>(pixelSize.width()),
+                 std::fabs(frame.projection(1, 1)) * static_cast<float>(pixelSize.height())) /
+        2;
+    return frame;
+}
+
+GlRenderer::Unit GlRenderer::PartUnit(const DrawItem& item, const MeshData& mesh, size_t partIndex,
+                                      Look look, float depth) {
+    const GLenum mode = mesh.parts[partIndex].primitive == Primitive::Lines ? GLenum(GL_LINES)
+                                                                            : GLenum(GL_TRIANGLES);
+    return Unit{std::move(look), &mesh, partIndex, nullptr, mode, item.world, &item, depth};
+}
+
+void GlRenderer::AddItemParts(const DrawItem& item, const Frame& frame, FrameUnits& units,
+                              MergeGroups& groups) {
+    const MeshData& full = item.node->Mesh();
+    // Parts off the screen would still cost their vertex work and a draw call.
+    // Lines may be drawn wider than a pixel, so only all-triangle meshes are left out.
+    if (full.onlyTriangles && OutsideView(full.bounds, frame.viewProjection * item.world)) {
+        return;
+    }
+    const MeshData& mesh = item.node->MeshForPixels(frame.PixelsPerUnit(item.world, full.bounds));
+    const float depth = frame.DepthOf(item.world.map(QVector3D(0, 0, 0)));
+    for (size_t partIndex = 0; partIndex < mesh.parts.size(); ++partIndex) {
+        const MeshPart& part = mesh.parts[partIndex];
+        if (part.indices.empty()) {
+            continue;
+        }
+        const Material& material = item.node->PartMaterial(part.materialIndex);
+        if (material.blending != BlendMode::Opaque) {
+            units.blended.push_back(
+                PartUnit(item, mesh, partIndex, LookOf(item, part, true, frame), depth));
+            continue;
+        }
+        Look look = LookOf(item, part, false, frame);
+        if (!merging_ || part.primitive != Primitive::Triangles || item.node->FacesCamera()) {
+            units.opaque.push_back(PartUnit(item, mesh, partIndex, std::move(look), depth));
+            continue;
+        }
+        MergeGroup& group = groups[{item.node->Parent(), look.Key()}];
+        group.members.push_back({&part, mesh.serial, partIndex, item.world});
+        if (group.pieces.empty()) {
+            group.look = std::move(look);
+        }
+        group.pieces.push_back({&item, &mesh, partIndex, depth});
+    }
+}
+
+void GlRenderer::AddMergeGroups(MergeGroups& groups, const Frame& frame, const QVector3D& eye,
+                                FrameUnits& units) {
+    for (auto& [key, group] : groups) {
+        const Batch* batch =
+            group.members.size() > 1 ? resources_->BatchFor(key, group.members, eye) : nullptr;
+        if (!batch) {
+            for (const MergeGroup::Piece& piece : group.pieces) {
+                units.opaque.push_back(
+                    PartUnit(*piece.item, *piece.mesh, piece.part, group.look, piece.depth));
+            }
+            continue;
+        }
+        if (OutsideView(batch->bounds, frame.viewProjection)) {
+            continue;
+        }
+        units.opaque.push_back(Unit{group.look, nullptr, 0, batch, GL_TRIANGLES, QMatrix4x4(),
+                                    batch,
+                                    frame.DepthOf((batch->bounds.min + batch->bounds.max) / 2)});
+    }
+}
+
+void GlRenderer::DrawFrameUnits(FrameUnits& units, const Frame& frame) {
+    std::stable_sort(units.opaque.begin(), units.opaque.end(),
+                     [](const Unit& a, const Unit& b) { return a.depth < b.depth; });
     stats_ = FrameStats();
-    DrawUnits(opaque, frame);
-    DrawUnits(blended, frame);
+    DrawUnits(units.opaque, frame);
+    DrawUnits(units.blended, frame);
+    // Leave the context as other drawing in it expects to find it.
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glDisable(GL_BLEND);
@@ -383,17 +381,37 @@ void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
     resources_->EndFrame();
 }
 
+void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
+                        const ViewSettings& settings) {
+    Clear(pixelSize, settings);
+    if (!resources_ || !resources_->Ready() || pixelSize.isEmpty()) {
+        return;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    const DrawList list = CollectDrawList(root, camera);
+    const Frame frame = MakeFrame(list, camera, pixelSize, settings);
+    FrameUnits units;
+    MergeGroups groups;
+    for (const DrawItem& item : list.items) {
+        AddItemParts(item, frame, units, groups);
+    }
+    AddMergeGroups(groups, frame, camera.EyePosition(), units);
+    DrawFrameUnits(units, frame);
+}
+
 void GlRenderer::UseProgram(const GlResources::Shader& shader, const Frame& frame) {
     QOpenGLShaderProgram* program = shader.program.get();
-    const GlResources::Uniforms& u = shader.uniforms;
+    const GlResources::Uniforms& uniforms = shader.uniforms;
     program->bind();
-    program->setUniformValue(u.projection, frame.projection);
-    program->setUniformValue(u.fogColor, ToVector(frame.settings->background));
-    program->setUniformValue(u.fogRange,
+    program->setUniformValue(uniforms.projection, frame.projection);
+    program->setUniformValue(uniforms.fogColour, ToVector(frame.settings->background));
+    program->setUniformValue(uniforms.fogRange,
                              QVector2D(frame.settings->fogStart, frame.settings->fogEnd));
-    program->setUniformValue(u.texture, 0);
+    program->setUniformValue(uniforms.texture, 0);
     if (frame.lightCount > 0) {
-        program->setUniformValueArray(u.lightPosition, frame.lightPositions, frame.lightCount);
+        program->setUniformValueArray(uniforms.lightPosition, frame.lightPositions,
+                                      frame.lightCount);
     }
 }
 
@@ -433,11 +451,11 @@ void GlRenderer::DrawUnits(const std::vector<Unit>& units, const Frame& frame) {
             currentVariant = look.variant;
         }
         QOpenGLShaderProgram* program = shader->program.get();
-        const GlResources::Uniforms& u = shader->uniforms;
+        const GlResources::Uniforms& uniforms = shader->uniforms;
         if (unit.place != lastPlace) {
             const QMatrix4x4 modelView = frame.view * unit.world;
-            program->setUniformValue(u.modelView, modelView);
-            program->setUniformValue(u.normalMatrix, modelView.normalMatrix());
+            program->setUniformValue(uniforms.modelView, modelView);
+            program->setUniformValue(uniforms.normalMatrix, modelView.normalMatrix());
             // A mirroring transform (negative scale) turns the winding around.
             const GLenum frontFace = unit.world.determinant() < 0 ? GL_CW : GL_CCW;
             if (frontFace != currentFrontFace) {
@@ -446,7 +464,7 @@ void GlRenderer::DrawUnits(const std::vector<Unit>& units, const Frame& frame) {
             }
             lastPlace = unit.place;
         }
-        Apply(program, u, look.variant, look.state, current, frame);
+        ApplySurface(program, uniforms, look.variant, look.state, current, frame);
         if (look.cull != culling) {
             look.cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
             culling = look.cull;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "scene3d/camera.h"
@@ -60,28 +61,59 @@ private:
     struct SurfaceState;
     struct Look;
     struct Unit;
+    struct FrameUnits;
+    struct MergeGroup;
+    // Groups of pieces that may be merged, by their parent and look.
+    using MergeGroups = std::map<BatchCache::Key, MergeGroup>;
     // What every piece of one frame shares.
     struct Frame {
         QMatrix4x4 view;
         QMatrix4x4 projection;
+        QMatrix4x4 viewProjection;
         const ViewSettings* settings = nullptr;
         QVector4D ambient;   // the scene's and every light's ambient colour together
         int lightCount = 0;  // at most kMaxLights
         QVector3D lightPositions[kMaxLights];  // in eye space
         QVector4D lightDiffuse[kMaxLights];
         QVector4D lightSpecular[kMaxLights];
+        bool perspective = false;
+        // Pixels a unit spans one unit in front of the camera (or anywhere, without perspective).
+        float focalPixels = 0;
+
+        // How far in front of the camera a point in world space is.
+        float DepthOf(const QVector3D& world) const { return -view.map(world).z(); }
+        // The most pixels a unit of a node's own space spans anywhere on its bounds.
+        float PixelsPerUnit(const QMatrix4x4& world, const Box& bounds) const;
     };
+
+    // The matrices and lights of a frame.
+    static Frame MakeFrame(const DrawList& list, const Camera& camera, QSize pixelSize,
+                           const ViewSettings& settings);
+    // Sorts the parts of one drawn node into the frame's draw calls or, for opaque
+    // triangles that may merge with their siblings', into their group: meshes wholly
+    // off the screen are left out, round bodies seen small get fewer segments.
+    void AddItemParts(const DrawItem& item, const Frame& frame, FrameUnits& units,
+                      MergeGroups& groups);
+    // A group of two or more pieces becomes one draw call once its batch is ready;
+    // until then, and for a lone piece, every piece is drawn by itself.
+    void AddMergeGroups(MergeGroups& groups, const Frame& frame, const QVector3D& eye,
+                        FrameUnits& units);
+    // Draws the opaque units nearest first, then the blended ones.
+    void DrawFrameUnits(FrameUnits& units, const Frame& frame);
+    static Unit PartUnit(const DrawItem& item, const MeshData& mesh, size_t partIndex, Look look,
+                         float depth);
     // Binds `shader` and sends it what all pieces of the frame share.
     void UseProgram(const GlResources::Shader& shader, const Frame& frame);
     // How a part of a drawn node is drawn apart from its geometry and place.
     Look LookOf(const DrawItem& item, const MeshPart& part, bool blended, const Frame& frame);
     void DrawUnits(const std::vector<Unit>& units, const Frame& frame);
-    void Apply(QOpenGLShaderProgram* program, const GlResources::Uniforms& u,
-               const GlResources::Variant& variant, const SurfaceState& wanted,
-               SurfaceState& current, const Frame& frame);
-    void SetSides(QOpenGLShaderProgram* program, const GlResources::Uniforms& u,
-                  const GlResources::Variant& variant, const SurfaceState& wanted,
-                  const Frame& frame);
+    // Sends what of `wanted` differs from `current`, then makes it current.
+    void ApplySurface(QOpenGLShaderProgram* program, const GlResources::Uniforms& uniforms,
+                      const GlResources::Variant& variant, const SurfaceState& wanted,
+                      SurfaceState& current, const Frame& frame);
+    void SendSideColours(QOpenGLShaderProgram* program, const GlResources::Uniforms& uniforms,
+                         const GlResources::Variant& variant, const SurfaceState& wanted,
+                         const Frame& frame);
 
     GlResources* resources_ = nullptr;
     QString error_;

@@ -75,14 +75,14 @@ uniform vec3 uFrontSpecular[8];
 uniform vec3 uBackSpecular[8];
 uniform vec2 uShininess; // front, back
 uniform vec3 uLightPosition[8];
-uniform vec4 uUnlitColor;
+uniform vec4 uUnlitColour;
 uniform sampler2D uTexture;
-uniform vec4 uFogColor;
+uniform vec4 uFogColour;
 uniform vec2 uFogRange;
 void main() {
-  vec4 color;
+  vec4 colour;
 #if UNLIT
-  color = uUnlitColor;
+  colour = uUnlitColour;
 #else
 #if FRONT_ONLY
   const bool front = true;  // backs are culled
@@ -112,28 +112,28 @@ void main() {
 #endif
   }
 #endif
-  color = vec4(clamp(c, 0.0, 1.0), base.a);
+  colour = vec4(clamp(c, 0.0, 1.0), base.a);
 #endif
 #if TEXTURE_MODE != 0
   vec4 t = texture2D(uTexture, vTexCoord);
 #if TEXTURE_MODE == 1
-  color *= t;
+  colour *= t;
 #elif TEXTURE_MODE == 2
-  color = vec4(mix(color.rgb, t.rgb, t.a), color.a);
+  colour = vec4(mix(colour.rgb, t.rgb, t.a), colour.a);
 #else
-  color = t;
+  colour = t;
 #endif
 #endif
 #if BLENDED
-  if (color.a <= 0.004) discard;  // fully clear texels leave the depth buffer alone
+  if (colour.a <= 0.004) discard;  // fully clear texels leave the depth buffer alone
 #else
-  color.a = 1.0;
+  colour.a = 1.0;
 #endif
 #if FOG
   float f = clamp((uFogRange.y - length(vPosition)) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
-  color.rgb = mix(uFogColor.rgb, color.rgb, f);
+  colour.rgb = mix(uFogColour.rgb, colour.rgb, f);
 #endif
-  gl_FragColor = color;
+  gl_FragColor = colour;
 }
 )";
 
@@ -226,8 +226,8 @@ const GlResources::Shader* GlResources::ShaderFor(const Variant& variant, QStrin
     shader.uniforms = {at("uModelView"), at("uProjection"),    at("uNormalMatrix"),
                        at("uFrontBase"), at("uBackBase"),      at("uFrontLit"),
                        at("uBackLit"),   at("uFrontSpecular"), at("uBackSpecular"),
-                       at("uShininess"), at("uLightPosition"), at("uUnlitColor"),
-                       at("uTexture"),   at("uFogColor"),      at("uFogRange")};
+                       at("uShininess"), at("uLightPosition"), at("uUnlitColour"),
+                       at("uTexture"),   at("uFogColour"),     at("uFogRange")};
     shader.program = std::move(program);
     return &shader;
 }

@@ -37,8 +37,8 @@ public:
         GLint modelView, projection, normalMatrix;
         GLint frontBase, backBase, frontLit, backLit, frontSpecular, backSpecular, shininess;
         GLint lightPosition;
-        GLint unlitColor, texture;
-        GLint fogColor, fogRange;
+        GLint unlitColour, texture;
+        GLint fogColour, fogRange;
     };
 
     // What one compiled program is made for. Opaque surfaces never discard

@@ -39,8 +39,8 @@ void SceneView::SetSettings(const ViewSettings& settings) {
     update();
 }
 
-void SceneView::SetBackgroundColor(const Color& color) {
-    settings_.background = color;
+void SceneView::SetBackgroundColour(const Colour& colour) {
+    settings_.background = colour;
     update();
 }
 

@@ -33,7 +33,7 @@ public:
     Camera* GetCamera() const { return camera_; }
     const ViewSettings& Settings() const { return settings_; }
     void SetSettings(const ViewSettings& settings);
-    void SetBackgroundColor(const Color& color);
+    void SetBackgroundColour(const Colour& colour);
 
     // The nearest node under a point of the view (see Pick in picking.h).
     PickHit PickAt(QPoint point, const PickOptions& options = {}) const;

@@ -45,7 +45,7 @@ enum class PropertyCode : std::int32_t {
     Movable = 23,
     // Texture from a picture name.
     TexturePicture = 25,
-    // Texture rendered from a TextOverlaySpec text.
+    // Texture rendered from an overlay text ("12:30|>fn:Arial|fs:44").
     TextOverlay = 26,
     // Free text kept with the part.
     PartString = 27,

@@ -51,7 +51,7 @@ TEST_F(ModelLoaderTest, NamesAPartWithTheLoadSuffix) {
     EXPECT_EQ(door.Kind, PartKindCube);
     EXPECT_EQ(door.SceneObject->Parent(), t.object->Root);
     ExpectAt(*door.SceneObject, 1, 2, 3);
-    EXPECT_EQ(door.SceneObject->GetMaterial().front.diffuse, (scene3d::Color{1, 1, 1, 1}));
+    EXPECT_EQ(door.SceneObject->GetMaterial().front.diffuse, (scene3d::Colour{1, 1, 1, 1}));
 }
 
 TEST_F(ModelLoaderTest, TwoLoadsIntoOneObjectParentWithinTheirOwnSet) {
@@ -213,20 +213,20 @@ TEST(ModelLoaderCases, ShapeKeysApplyOnlyToTheirKind) {
              auto& line = dynamic_cast<scene3d::Lines&>(n);
              ASSERT_EQ(line.Nodes().size(), 2U);
              EXPECT_EQ(line.Nodes()[1], QVector3D(7, 4, 4));
-             EXPECT_FLOAT_EQ(line.LineColor().g, 0.5F);
+             EXPECT_FLOAT_EQ(line.LineColour().g, 0.5F);
          }},
         {"dummycube Size is its cube size, FrDifCRed its edge",
          {"[ob dummycube]", "OName d", "Size 4", "FrDifCRed 0.5", "FrDifC 0,0,0"},
          [](scene3d::Node& n) {
              auto& dummy = dynamic_cast<scene3d::DummyCube&>(n);
              EXPECT_FLOAT_EQ(dummy.CubeSize(), 4);
-             EXPECT_FLOAT_EQ(dummy.EdgeColor().r, 0.5F);
-             EXPECT_EQ(n.GetMaterial().front.diffuse, (scene3d::Color{1, 1, 1, 1}));
+             EXPECT_FLOAT_EQ(dummy.EdgeColour().r, 0.5F);
+             EXPECT_EQ(n.GetMaterial().front.diffuse, (scene3d::Colour{1, 1, 1, 1}));
          }},
         {"FrDifC sets front diffuse and ambient",
          {"[ob cube]", "OName c", "FrDifC 0.5,0.25,0", "FrDifCBlue 1"},
          [](scene3d::Node& n) {
-             const scene3d::Color want{0.5F, 0.25F, 1, 1};
+             const scene3d::Colour want{0.5F, 0.25F, 1, 1};
              EXPECT_EQ(n.GetMaterial().front.diffuse, want);
              EXPECT_EQ(n.GetMaterial().front.ambient, want);
          }},
@@ -307,9 +307,9 @@ TEST_F(ModelLoaderTest, SpritesGetTheirLookWithOrWithoutAPicture) {
     ASSERT_TRUE(t.Load({"[ob sprite]", "OName s", "TextureName missing.bmp"}).Ok());
     const scene3d::Material& m = t.PartNode(1).GetMaterial();
     EXPECT_EQ(m.blending, scene3d::BlendMode::Transparency);
-    EXPECT_EQ(m.textureAlpha, scene3d::TextureAlpha::TopLeftColorIsClear);
+    EXPECT_EQ(m.textureAlpha, scene3d::TextureAlpha::TopLeftColourIsClear);
     EXPECT_EQ(m.magFilter, scene3d::TextureFilter::Nearest);
-    EXPECT_EQ(m.front.emission, (scene3d::Color{1, 1, 1, 1}));
+    EXPECT_EQ(m.front.emission, (scene3d::Colour{1, 1, 1, 1}));
     EXPECT_EQ(t.PartNode(1).ChildDrawOrder(), scene3d::ChildOrder::AsAdded);
 }
 
@@ -398,7 +398,7 @@ TEST(ModelLoaderCases, SectionsCreateTheirSceneObjects) {
              ASSERT_EQ(n.ChildCount(), 1);
              EXPECT_NE(dynamic_cast<scene3d::LightSource*>(n.Child(0)), nullptr);
              EXPECT_EQ(n.Child(0)->Name(), "svetisQQQQQ_BAK");
-             EXPECT_EQ(n.GetMaterial().front.diffuse, (scene3d::Color{1, 1, 0.2F, 1}));
+             EXPECT_EQ(n.GetMaterial().front.diffuse, (scene3d::Colour{1, 1, 0.2F, 1}));
          }},
         {"line",
          [](scene3d::Node& n) {

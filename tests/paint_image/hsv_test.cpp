@@ -9,7 +9,7 @@
 namespace tesmo::paint {
 namespace {
 
-TEST(HueShift, RecolorsPixelsByTheSystemsRules) {
+TEST(HueShift, RecoloursPixelsByTheSystemsRules) {
     struct Case {
         const char* name;
         QColor in;
@@ -44,9 +44,9 @@ TEST(HueShift, ConvertsOtherFormatsToTwentyFourBits) {
 
 TEST(Hsv, BlackHasNoHueAndComesBackBlack) {
     const Hsv hsv = RgbToHsv(0, 0, 0);
-    EXPECT_TRUE(std::isnan(hsv.h));
-    EXPECT_EQ(hsv.s, 0);
-    EXPECT_EQ(hsv.v, 0);
+    EXPECT_TRUE(std::isnan(hsv.hue));
+    EXPECT_EQ(hsv.saturation, 0);
+    EXPECT_EQ(hsv.value, 0);
     float r = 7, g = 7, b = 7;
     HsvToRgb(hsv, r, g, b);
     EXPECT_EQ(r, 0);
@@ -68,9 +68,9 @@ TEST(Hsv, HexconeHues) {
     };
     for (const Case& c : cases) {
         const Hsv hsv = RgbToHsv(c.r, c.g, c.b);
-        EXPECT_FLOAT_EQ(hsv.h, c.h) << c.name;
-        EXPECT_FLOAT_EQ(hsv.s, c.s) << c.name;
-        EXPECT_FLOAT_EQ(hsv.v, c.v) << c.name;
+        EXPECT_FLOAT_EQ(hsv.hue, c.h) << c.name;
+        EXPECT_FLOAT_EQ(hsv.saturation, c.s) << c.name;
+        EXPECT_FLOAT_EQ(hsv.value, c.v) << c.name;
         float r = -1, g = -1, b = -1;
         HsvToRgb(hsv, r, g, b);
         EXPECT_FLOAT_EQ(r, c.r) << c.name;
@@ -84,9 +84,9 @@ TEST(Hsv, OutputsLeftAloneForTinySaturationOrHueOutOfRange) {
     for (const Hsv& hsv : cases) {
         float r = 1, g = 2, b = 3;
         HsvToRgb(hsv, r, g, b);
-        EXPECT_EQ(r, 1) << hsv.h << " " << hsv.s;
-        EXPECT_EQ(g, 2) << hsv.h << " " << hsv.s;
-        EXPECT_EQ(b, 3) << hsv.h << " " << hsv.s;
+        EXPECT_EQ(r, 1) << hsv.hue << " " << hsv.saturation;
+        EXPECT_EQ(g, 2) << hsv.hue << " " << hsv.saturation;
+        EXPECT_EQ(b, 3) << hsv.hue << " " << hsv.saturation;
     }
 }
 

@@ -20,12 +20,12 @@ using testing::InkBox;
 constexpr ColourRef kWhite = 16777215;
 constexpr ColourRef kSilver = 12632256;
 
-QImage Render(std::string_view spec) {
-    return RenderTextOverlay(ParseTextOverlaySpec(spec));
+QImage Render(std::string_view overlayText) {
+    return RenderTextOverlay(ParseOverlayText(overlayText));
 }
 
-PaintFont FontOf(std::string_view spec) {
-    const TextOverlaySpec parsed = ParseTextOverlaySpec(spec);
+PaintFont FontOf(std::string_view overlayText) {
+    const OverlayText parsed = ParseOverlayText(overlayText);
     FontRequest request;
     request.face = parsed.face;
     request.height = parsed.fontHeight;
@@ -34,10 +34,10 @@ PaintFont FontOf(std::string_view spec) {
     return PaintFont(request);
 }
 
-TEST(TextOverlaySpec, ReadsSettingsAfterTheLastMarker) {
+TEST(OverlayText, ReadsSettingsAfterTheLastMarker) {
     struct Case {
         const char* name;
-        const char* spec;
+        const char* overlayText;
         std::string text;
         int width;
         int fontHeight;
@@ -66,23 +66,23 @@ TEST(TextOverlaySpec, ReadsSettingsAfterTheLastMarker) {
         {"value may hold colons", "t|>fn:A:B|x:-5", "t", -5, 15, "", kWhite, kWhite, false},
     };
     for (const Case& c : cases) {
-        const TextOverlaySpec spec = ParseTextOverlaySpec(c.spec);
-        EXPECT_EQ(spec.text, c.text) << c.name;
-        EXPECT_EQ(spec.width, c.width) << c.name;
-        EXPECT_EQ(spec.fontHeight, c.fontHeight) << c.name;
-        EXPECT_EQ(spec.background, c.background) << c.name;
-        EXPECT_EQ(spec.backColour, c.back) << c.name;
-        EXPECT_EQ(spec.gradientEnd, c.end) << c.name;
-        EXPECT_EQ(spec.shadow, c.shadow) << c.name;
+        const OverlayText parsed = ParseOverlayText(c.overlayText);
+        EXPECT_EQ(parsed.text, c.text) << c.name;
+        EXPECT_EQ(parsed.width, c.width) << c.name;
+        EXPECT_EQ(parsed.fontHeight, c.fontHeight) << c.name;
+        EXPECT_EQ(parsed.background, c.background) << c.name;
+        EXPECT_EQ(parsed.backColour, c.back) << c.name;
+        EXPECT_EQ(parsed.gradientEnd, c.end) << c.name;
+        EXPECT_EQ(parsed.shadow, c.shadow) << c.name;
     }
-    EXPECT_EQ(ParseTextOverlaySpec("t|>fn:A:B").face, "A:B");
+    EXPECT_EQ(ParseOverlayText("t|>fn:A:B").face, "A:B");
 }
 
 TEST(TextOverlay, WithoutSettingsIsBlackTimesOnWhiteSizedToTheText) {
     const QImage image = Render("Hello");
     const PaintFont font = FontOf("Hello");
     EXPECT_EQ(image.size(), QSize(font.TextWidth("wHellow"), 15 + 5));
-    EXPECT_EQ(ParseTextOverlaySpec("Hello").face, "Times New Roman");
+    EXPECT_EQ(ParseOverlayText("Hello").face, "Times New Roman");
     const QRect ink = InkBox(image, Qt::white);
     EXPECT_GE(ink.top(), 0);
     EXPECT_LT(ink.bottom(), 15);
@@ -209,10 +209,10 @@ TEST(TextOverlay, TextWiderThanTheBitmapIsClipped) {
     EXPECT_EQ(Render("x|>x:2|y:2147483647").height(), kMaxOverlaySide);
 }
 
-TEST(TextOverlay, TheSystemsOwnSpecsRender) {
+TEST(TextOverlay, TheSystemsOwnOverlaysRender) {
     struct Case {
         const char* name;
-        const char* spec;
+        const char* overlayText;
         QSize size;
         QColor text;
     };
@@ -232,14 +232,14 @@ TEST(TextOverlay, TheSystemsOwnSpecsRender) {
          QSize(266, 44), Qt::black},
     };
     for (const Case& c : cases) {
-        const QImage image = Render(c.spec);
+        const QImage image = Render(c.overlayText);
         EXPECT_EQ(image.size(), c.size) << c.name;
         EXPECT_GT(CountPixels(image, c.text), 10) << c.name;
     }
 }
 
-TEST(TextOverlay, ArbitrarySpecsRenderWithoutFault) {
-    // Pieces of specs and stray bytes glued at random: every result must be a
+TEST(TextOverlay, ArbitraryOverlayTextsRenderWithoutFault) {
+    // Pieces of overlay texts and stray bytes glued at random: every result must be a
     // picture within the size bounds.
     const std::vector<std::string> pieces = {"|>",
                                              "|",
@@ -275,15 +275,15 @@ TEST(TextOverlay, ArbitrarySpecsRenderWithoutFault) {
                                              "w"};
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
-        std::string spec;
+        std::string overlayText;
         const int count = static_cast<int>(random() % 12);
         for (int i = 0; i < count; ++i) {
-            spec += pieces[random() % pieces.size()];
+            overlayText += pieces[random() % pieces.size()];
         }
-        const QImage image = Render(spec);
-        ASSERT_FALSE(image.isNull()) << spec;
-        ASSERT_LE(image.width(), kMaxOverlaySide) << spec;
-        ASSERT_LE(image.height(), kMaxOverlaySide) << spec;
+        const QImage image = Render(overlayText);
+        ASSERT_FALSE(image.isNull()) << overlayText;
+        ASSERT_LE(image.width(), kMaxOverlaySide) << overlayText;
+        ASSERT_LE(image.height(), kMaxOverlaySide) << overlayText;
     }
 }
 

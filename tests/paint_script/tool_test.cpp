@@ -49,7 +49,7 @@ protected:
 TEST_F(PaintTool, ExitCodes) {
     Write("ok.dat", "size:8,8\r\nbcolor:255,0,0\r\nclear\r\n");
     Write("badfont.dat", "size:8,8\r\ntextfnt:Arial,8.5\r\n");
-    Write("spec.txt", "12:30|>fn:Arial|fs:20|x:80|y:30\r\nignored second line");
+    Write("overlayText.txt", "12:30|>fn:Arial|fs:20|x:80|y:30\r\nignored second line");
     struct Case {
         const char* name;
         QStringList args;
@@ -67,8 +67,8 @@ TEST_F(PaintTool, ExitCodes) {
         {"non-integer font size", {"script", Path("badfont.dat"), out}, 1, false},
         {"unwritable output", {"script", Path("ok.dat"), Path("no/such/dir/out.bmp")}, 1, false},
         {"overlay", {"overlay", "12:30|>fn:Arial|fs:20", out}, 0, true},
-        {"overlay from a file", {"overlay", "@" + Path("spec.txt"), out}, 0, true},
-        {"overlay spec file missing", {"overlay", "@" + Path("none.txt"), out}, 1, false},
+        {"overlay from a file", {"overlay", "@" + Path("overlayText.txt"), out}, 0, true},
+        {"overlay overlayText file missing", {"overlay", "@" + Path("none.txt"), out}, 1, false},
         {"scramble", {"scramble", Path("ok.dat"), out}, 0, true},
         {"no command", {}, 2, false},
         {"unknown command", {"draw", Path("ok.dat"), out}, 2, false},
@@ -129,10 +129,10 @@ TEST_F(PaintTool, ScrambleRefusesWhatTheHostWouldCut) {
 }
 
 TEST_F(PaintTool, OverlayWritesWhatTheHostRenders) {
-    const std::string spec = "@home|>fn:Arial|fs:20|bt:zf|bc:255";
-    ASSERT_EQ(Tool({"overlay", QString::fromStdString("@" + spec), Path("tool.bmp")}), 0)
+    const std::string overlayText = "@home|>fn:Arial|fs:20|bt:zf|bc:255";
+    ASSERT_EQ(Tool({"overlay", QString::fromStdString("@" + overlayText), Path("tool.bmp")}), 0)
         << errors_.toStdString();
-    ASSERT_TRUE(RenderTextOverlay(spec, Path("host.bmp")));
+    ASSERT_TRUE(RenderTextOverlay(overlayText, Path("host.bmp")));
     const QImage tool = ReadPicture(Path("tool.bmp"), PictureKind::Bmp);
     EXPECT_EQ(tool, ReadPicture(Path("host.bmp"), PictureKind::Bmp));
     EXPECT_NE(PixelAt(tool, tool.width() / 2, tool.height() - 2), kWhite);

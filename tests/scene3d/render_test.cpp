@@ -31,7 +31,7 @@ protected:
         GlTestApp();
         renderer = std::make_unique<OffscreenRenderer>();
         ASSERT_TRUE(renderer->IsValid()) << renderer->Error().toStdString();
-        settings.background = Color::FromBgr(0xFF0000);  // blue
+        settings.background = Colour::FromBgr(0xFF0000);  // blue
     }
 
     void AddAreaLights() {
@@ -65,7 +65,7 @@ TEST_F(Rendering, RedCubeOnBlueBackground) {
     Cube* cube = top->Create<Cube>("cube");
     cube->SetSize(3, 3, 3);
     Material& m = cube->EditMaterial();
-    m.front.ambient = m.front.diffuse = Color{1, 0, 0, 1};
+    m.front.ambient = m.front.diffuse = Colour{1, 0, 0, 1};
     const QImage image = Render();
     ASSERT_EQ(image.size(), kSize);
     const Rgb centre = At(image, 100, 100);
@@ -90,7 +90,7 @@ TEST_F(Rendering, TexturedPlaneShowsItsPictureTheRightWayUp) {
     plane->SetWidth(8);
     plane->SetHeight(8);
     Material& m = plane->EditMaterial();
-    m.front.emission = Color{1, 1, 1, 1};  // lit to full white, so the texels show as they are
+    m.front.emission = Colour{1, 1, 1, 1};  // lit to full white, so the texels show as they are
     m.SetTextureImage(picture);
     m.textureEnabled = true;
     m.textureMode = TextureMode::Modulate;
@@ -124,11 +124,11 @@ TEST_F(Rendering, ColourKeyedSpriteLetsTheBackgroundThrough) {
     sprite->SetWidth(8);
     sprite->SetHeight(8);
     Material& m = sprite->EditMaterial();
-    m.front.emission = Color{1, 1, 1, 1};
+    m.front.emission = Colour{1, 1, 1, 1};
     m.SetTextureImage(picture);
     m.textureEnabled = true;
     m.textureMode = TextureMode::Modulate;
-    m.textureAlpha = TextureAlpha::TopLeftColorIsClear;
+    m.textureAlpha = TextureAlpha::TopLeftColourIsClear;
     m.blending = BlendMode::Transparency;
     m.minFilter = m.magFilter = TextureFilter::Nearest;
     const QImage image = Render();
@@ -159,10 +159,10 @@ TEST_F(Rendering, SpecularHighlightAndFogShow) {
     sphere->SetRadius(3);
     sphere->SetSlices(32);
     Material& m = sphere->EditMaterial();
-    m.front.ambient = Color{0, 0, 0, 1};
-    m.front.diffuse = Color{0.3f, 0, 0, 1};
+    m.front.ambient = Colour{0, 0, 0, 1};
+    m.front.diffuse = Colour{0.3f, 0, 0, 1};
     const Rgb matte = At(Render(), 100, 100);
-    m.front.specular = Color{1, 1, 1, 1};
+    m.front.specular = Colour{1, 1, 1, 1};
     m.front.shininess = 20;
     const Rgb shiny = At(Render(), 100, 100);
     EXPECT_GT(shiny.g, matte.g + 150) << "a white highlight over a red sphere";
@@ -180,8 +180,8 @@ TEST_F(Rendering, InwardBodyShowsItsInsideAroundTheCamera) {
     Cube* room = scene.Root().Create<Cube>("FonKub");
     room->SetSize(-50, -50, -50);
     Material& m = room->EditMaterial();
-    m.front.emission = Color{0, 1, 0, 1};
-    m.back.emission = Color{1, 0, 1, 1};
+    m.front.emission = Colour{0, 1, 0, 1};
+    m.back.emission = Colour{1, 0, 1, 1};
     const Rgb p = At(Render(), 100, 100);
     EXPECT_GT(p.g, 240) << "the inner faces are the front faces";
     EXPECT_LT(p.r, 30) << "the back colour (magenta) must not show";
@@ -235,12 +235,12 @@ TEST_F(Rendering, MergedPartsLookLikePartsDrawnOneByOne) {
     Node* object = top->Create<DummyCube>("object");
     // Every part shows its front to the camera; the magenta backs show only if
     // a back face slips through or the front and back sides are mixed up.
-    auto paint = [](Node* node, Color front) {
+    auto paint = [](Node* node, Colour front) {
         Material& m = node->EditMaterial();
         m.front.ambient = m.front.diffuse = front;
-        m.back.emission = Color{1, 0, 1, 1};
+        m.back.emission = Colour{1, 0, 1, 1};
     };
-    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    const Colour red{1, 0, 0, 1}, green{0, 1, 0, 1};
     for (int i = 0; i < 4; ++i) {
         Cube* cube = object->Create<Cube>("cube" + std::to_string(i));
         cube->SetPosition({static_cast<float>(i) * 1.5f - 2.25f, -1.5f, 0});
@@ -300,7 +300,7 @@ TEST_F(Rendering, MovedPartIsDrawnWhereItNowIs) {
         cube->SetSize(1.5f, 1.5f, 1.5f);
         cube->SetPosition({static_cast<float>(i) * 3 - 3, 0, 0});
         Material& m = cube->EditMaterial();
-        m.front.ambient = m.front.diffuse = Color{1, 0, 0, 1};
+        m.front.ambient = m.front.diffuse = Colour{1, 0, 0, 1};
         cubes.push_back(cube);
     }
     auto red = [](const Rgb& p) { return p.r > 40 && p.b < 5; };

@@ -20,7 +20,7 @@ constexpr int kUsageError = 2;
 
 constexpr const char* kHelp = R"(Usage:
   tesmo-paint script FILE OUT.bmp [--params TEXT] [--background PICTURE]
-  tesmo-paint overlay SPEC OUT.bmp
+  tesmo-paint overlay OVERLAY OUT.bmp
   tesmo-paint scramble IN OUT
   tesmo-paint --help
 
@@ -30,9 +30,10 @@ script    Runs the drawing-script FILE (plain or scrambled) and writes the
           the script (read as JPEG when its name contains ".jp", as a bitmap when
           it contains ".bm", in any case). Argument-less lines draw at random, so
           such scripts give a different picture on every run.
-overlay   Renders the text overlay SPEC ("12:30|>fn:Arial|fs:44|fa:c") into a
-          24-bit BMP. A SPEC of "@FILE" reads the overlay spec from the first
-          line of FILE; start a spec that itself begins with "@" with "@@".
+overlay   Renders the overlay text OVERLAY ("12:30|>fn:Arial|fs:44|fa:c") into
+          a 24-bit BMP. An OVERLAY of "@FILE" reads the overlay text from the
+          first line of FILE; start an overlay text that itself begins with "@"
+          with "@@".
 scramble  Writes IN in the scrambled script form that the host reads like the
           plain one. Refuses files that are already scrambled and files whose
           scrambled form would be longer than the host reads.
@@ -92,20 +93,21 @@ int RunScript(const std::vector<std::string>& args) {
 
 int RunOverlay(const std::vector<std::string>& args) {
     if (args.size() != 2) {
-        return Usage("overlay needs SPEC and OUT.bmp");
+        return Usage("overlay needs OVERLAY and OUT.bmp");
     }
-    std::string spec = args[0];
-    if (spec.starts_with("@@")) {
-        spec.erase(0, 1);
-    } else if (spec.starts_with("@")) {
-        const std::optional<QByteArray> text = ReadFile(QString::fromLocal8Bit(spec.substr(1)));
+    std::string overlayText = args[0];
+    if (overlayText.starts_with("@@")) {
+        overlayText.erase(0, 1);
+    } else if (overlayText.starts_with("@")) {
+        const std::optional<QByteArray> text =
+            ReadFile(QString::fromLocal8Bit(overlayText.substr(1)));
         if (!text) {
-            return Failed("cannot read the overlay spec file " + spec.substr(1));
+            return Failed("cannot read the overlay text file " + overlayText.substr(1));
         }
-        spec = text->toStdString();
-        spec = spec.substr(0, spec.find_first_of("\r\n"));
+        overlayText = text->toStdString();
+        overlayText = overlayText.substr(0, overlayText.find_first_of("\r\n"));
     }
-    if (!tesmo::paint::RenderTextOverlay(spec, QString::fromLocal8Bit(args[1]))) {
+    if (!tesmo::paint::RenderTextOverlay(overlayText, QString::fromLocal8Bit(args[1]))) {
         return Failed("cannot write " + args[1]);
     }
     return kWritten;

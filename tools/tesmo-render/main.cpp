@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         return 3;
     }
     tesmo::scene3d::ViewSettings settings;
-    settings.background = tesmo::scene3d::Color::FromBgr(kAreaBackground);
+    settings.background = tesmo::scene3d::Colour::FromBgr(kAreaBackground);
     const QImage picture = renderer.Render(area.scene.Root(), *area.camera, options.size, settings);
     if (picture.isNull()) {
         std::cerr << "tesmo-render: drawing failed\n";

@@ -11,45 +11,45 @@ namespace tesmo::paint {
 
 Hsv RgbToHsv(float r, float g, float b) {
     Hsv out;
-    out.v = std::max({r, g, b});
-    const float delta = out.v - std::min({r, g, b});
-    out.s = out.v == 0 ? 0.0f : delta / out.v;
-    if (out.s == 0) {
-        out.h = std::numeric_limits<float>::quiet_NaN();
+    out.value = std::max({r, g, b});
+    const float delta = out.value - std::min({r, g, b});
+    out.saturation = out.value == 0 ? 0.0f : delta / out.value;
+    if (out.saturation == 0) {
+        out.hue = std::numeric_limits<float>::quiet_NaN();
         return out;
     }
-    if (r == out.v) {
-        out.h = 60 * (g - b) / delta;
-    } else if (g == out.v) {
-        out.h = 120 + 60 * (b - r) / delta;
+    if (r == out.value) {
+        out.hue = 60 * (g - b) / delta;
+    } else if (g == out.value) {
+        out.hue = 120 + 60 * (b - r) / delta;
     } else {
-        out.h = 240 + 60 * (r - g) / delta;
+        out.hue = 240 + 60 * (r - g) / delta;
     }
-    if (out.h < 0) {
-        out.h += 360;
+    if (out.hue < 0) {
+        out.hue += 360;
     }
     return out;
 }
 
 void HsvToRgb(const Hsv& hsv, float& r, float& g, float& b) {
-    if (std::isnan(hsv.h)) {
-        r = g = b = hsv.v;
+    if (std::isnan(hsv.hue)) {
+        r = g = b = hsv.value;
         return;
     }
-    if (std::fabs(hsv.s - 0.0001f) <= 0.0001f) {
+    if (std::fabs(hsv.saturation - 0.0001f) <= 0.0001f) {
         return;
     }
-    const float hue = hsv.h == 360 ? 0.0f : hsv.h;
+    const float hue = hsv.hue == 360 ? 0.0f : hsv.hue;
     const float h = hue / 60;
     const float whole = std::trunc(h);
     if (!(whole >= 0 && whole <= 5)) {
         return;
     }
     const float f = h - whole;
-    const float v = hsv.v;
-    const float p = v * (1 - hsv.s);
-    const float q = v * (1 - hsv.s * f);
-    const float t = v * (1 - hsv.s * (1 - f));
+    const float v = hsv.value;
+    const float p = v * (1 - hsv.saturation);
+    const float q = v * (1 - hsv.saturation * f);
+    const float t = v * (1 - hsv.saturation * (1 - f));
     switch (static_cast<int>(whole)) {
         case 0:
             r = v;
@@ -96,15 +96,15 @@ void HueShift(QImage& image, float degrees) {
             float g = px[1];
             float b = px[2];
             Hsv hsv = RgbToHsv(r, g, b);
-            if (std::isnan(hsv.h)) {
+            if (std::isnan(hsv.hue)) {
                 continue;
             }
-            hsv.h += degrees;
-            if (hsv.h > 359) {
-                hsv.h -= 359;
+            hsv.hue += degrees;
+            if (hsv.hue > 359) {
+                hsv.hue -= 359;
             }
-            if (hsv.h < 0) {
-                hsv.h = 0;
+            if (hsv.hue < 0) {
+                hsv.hue = 0;
             }
             HsvToRgb(hsv, r, g, b);
             px[0] = toByte(r);

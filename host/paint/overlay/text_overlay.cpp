@@ -48,31 +48,31 @@ bool ReadColour(std::string_view value, ColourRef& out) {
     return true;
 }
 
-void ApplyEntry(TextOverlaySpec& spec, std::string_view key, std::string_view value) {
+void ApplyEntry(OverlayText& overlay, std::string_view key, std::string_view value) {
     if (key == "x") {
-        ReadInteger(value, spec.width);
+        ReadInteger(value, overlay.width);
     } else if (key == "y") {
-        ReadInteger(value, spec.height);
+        ReadInteger(value, overlay.height);
     } else if (key == "fn") {
-        spec.face = std::string(value);
+        overlay.face = std::string(value);
     } else if (key == "fs") {
-        ReadInteger(value, spec.fontHeight);
+        ReadInteger(value, overlay.fontHeight);
     } else if (key == "fc") {
-        ReadColour(value, spec.fontColour);
+        ReadColour(value, overlay.fontColour);
     } else if (key == "ft") {
-        spec.fontType = std::string(value);
+        overlay.fontType = std::string(value);
     } else if (key == "fa") {
-        spec.align = std::string(value);
+        overlay.align = std::string(value);
     } else if (key == "bt") {
-        spec.background += value;
+        overlay.background += value;
     } else if (key == "bc") {
-        if (ReadColour(value, spec.backColour)) {
-            spec.gradientEnd = spec.backColour;
+        if (ReadColour(value, overlay.backColour)) {
+            overlay.gradientEnd = overlay.backColour;
         }
     } else if (key == "bd") {
-        ReadColour(value, spec.gradientEnd);
+        ReadColour(value, overlay.gradientEnd);
     } else if (key == "sh") {
-        spec.shadow = spec.shadow || !value.empty();
+        overlay.shadow = overlay.shadow || !value.empty();
     }
 }
 
@@ -82,77 +82,79 @@ bool Has(const std::string& letters, char letter) {
 
 }  // namespace
 
-TextOverlaySpec ParseTextOverlaySpec(std::string_view text) {
-    TextOverlaySpec spec;
-    const std::size_t marker = text.rfind(kMarker);
+OverlayText ParseOverlayText(std::string_view overlayText) {
+    OverlayText overlay;
+    const std::size_t marker = overlayText.rfind(kMarker);
     if (marker == std::string_view::npos) {
-        spec.text = std::string(text);
-        return spec;
+        overlay.text = std::string(overlayText);
+        return overlay;
     }
-    spec.text = std::string(text.substr(0, marker));
-    for (const std::string& entry : SplitText(text.substr(marker + kMarker.size()), "|")) {
+    overlay.text = std::string(overlayText.substr(0, marker));
+    for (const std::string& entry : SplitText(overlayText.substr(marker + kMarker.size()), "|")) {
         const std::size_t colon = entry.find(':');
         if (colon != std::string::npos) {
-            ApplyEntry(spec, std::string_view(entry).substr(0, colon),
+            ApplyEntry(overlay, std::string_view(entry).substr(0, colon),
                        std::string_view(entry).substr(colon + 1));
         }
     }
-    return spec;
+    return overlay;
 }
 
-QImage RenderTextOverlay(const TextOverlaySpec& spec) {
+QImage RenderTextOverlay(const OverlayText& overlay) {
     FontRequest request;
-    request.face = spec.face;
-    request.height = spec.fontHeight;
-    request.colour = spec.fontColour;
-    request.italic = Has(spec.fontType, 'i');
-    request.bold = Has(spec.fontType, 'b');
+    request.face = overlay.face;
+    request.height = overlay.fontHeight;
+    request.colour = overlay.fontColour;
+    request.italic = Has(overlay.fontType, 'i');
+    request.bold = Has(overlay.fontType, 'b');
     const PaintFont font(request);
 
-    const int textWidth = font.TextWidth(spec.text);
-    const int width = spec.width > 0 ? spec.width : font.TextWidth("w" + spec.text + "w");
-    const int height = spec.height > 0 ? spec.height : font.CellHeight() + kMarginFromTextHeight;
+    const int textWidth = font.TextWidth(overlay.text);
+    const int width = overlay.width > 0 ? overlay.width : font.TextWidth("w" + overlay.text + "w");
+    const int height =
+        overlay.height > 0 ? overlay.height : font.CellHeight() + kMarginFromTextHeight;
     QImage image =
         MakeCanvas(std::clamp(width, 1, kMaxOverlaySide), std::clamp(height, 1, kMaxOverlaySide));
 
     int left = 0;
-    if (Has(spec.align, 'c')) {
+    if (Has(overlay.align, 'c')) {
         left = (image.width() - textWidth) / 2;
     }
-    if (Has(spec.align, 'r')) {
+    if (Has(overlay.align, 'r')) {
         left = image.width() - textWidth;
     }
-    if (Has(spec.background, 'z')) {
-        FillRows(image, 0, 0, image.width(), image.height(), spec.backColour);
-        if (spec.gradientEnd != spec.backColour) {
-            GradientFill(image, image.rect(), spec.backColour, spec.gradientEnd, kGradientBands);
+    if (Has(overlay.background, 'z')) {
+        FillRows(image, 0, 0, image.width(), image.height(), overlay.backColour);
+        if (overlay.gradientEnd != overlay.backColour) {
+            GradientFill(image, image.rect(), overlay.backColour, overlay.gradientEnd,
+                         kGradientBands);
         }
     }
-    if (Has(spec.background, 'f')) {
-        const int w = image.width();
-        const int h = image.height();
-        FillRows(image, 0, 0, w, 1, kFrameColour);
-        FillRows(image, 0, h - 1, w, h, kFrameColour);
-        FillRows(image, 0, 0, 1, h, kFrameColour);
-        FillRows(image, w - 1, 0, w, h, kFrameColour);
+    if (Has(overlay.background, 'f')) {
+        const int right = image.width();
+        const int bottom = image.height();
+        FillRows(image, 0, 0, right, 1, kFrameColour);
+        FillRows(image, 0, bottom - 1, right, bottom, kFrameColour);
+        FillRows(image, 0, 0, 1, bottom, kFrameColour);
+        FillRows(image, right - 1, 0, right, bottom, kFrameColour);
     }
-    if (spec.shadow) {
-        font.Draw(image, left, 0, spec.text, kBlack);
+    if (overlay.shadow) {
+        font.Draw(image, left, 0, overlay.text, kBlack);
         GaussianBlur(image, kShadowRadius);
-        font.Draw(image, left, 0, spec.text, kBlack);
+        font.Draw(image, left, 0, overlay.text, kBlack);
     }
-    if (Has(spec.fontType, 'o')) {
+    if (Has(overlay.fontType, 'o')) {
         QPainter painter(&image);
         for (const QPoint offset : {QPoint(1, 0), QPoint(0, 1), QPoint(-1, 0), QPoint(0, -1)}) {
-            font.Draw(painter, left + offset.x(), offset.y(), spec.text, kBlack);
+            font.Draw(painter, left + offset.x(), offset.y(), overlay.text, kBlack);
         }
     }
-    font.Draw(image, left, 0, spec.text, spec.fontColour);
+    font.Draw(image, left, 0, overlay.text, overlay.fontColour);
     return image;
 }
 
-bool RenderTextOverlay(std::string_view spec, const QString& outputPath) {
-    return WriteBmp24(RenderTextOverlay(ParseTextOverlaySpec(spec)), outputPath);
+bool RenderTextOverlay(std::string_view overlayText, const QString& outputPath) {
+    return WriteBmp24(RenderTextOverlay(ParseOverlayText(overlayText)), outputPath);
 }
 
 }  // namespace tesmo::paint

@@ -11,9 +11,9 @@
 
 namespace tesmo::paint {
 
-// `TextOverlaySpec` read into its fields: the text before the last "|>", and
+// An overlay text read into its fields: the text before the last "|>", and
 // the "key:value" settings after it, separated by "|".
-struct TextOverlaySpec {
+struct OverlayText {
     std::string text;
     int width = 0;                         // x: bitmap width; 0 or less: automatic
     int height = 0;                        // y: bitmap height; 0 or less: automatic
@@ -31,14 +31,14 @@ struct TextOverlaySpec {
 // Largest bitmap side an overlay is given, so a stray size cannot exhaust memory.
 inline constexpr int kMaxOverlaySide = 4096;
 
-// Reads a spec. Malformed entries are skipped and their defaults stay.
-TextOverlaySpec ParseTextOverlaySpec(std::string_view spec);
+// Reads an overlay text. Malformed entries are skipped and their defaults stay.
+OverlayText ParseOverlayText(std::string_view overlayText);
 
 // Paints the overlay into a new 24-bit picture.
-QImage RenderTextOverlay(const TextOverlaySpec& spec);
+QImage RenderTextOverlay(const OverlayText& overlay);
 
-// Reads the overlay spec, paints it and saves it as a 24-bit BMP file at outputPath.
+// Reads the overlay text, paints it and saves it as a 24-bit BMP file at outputPath.
 // Returns false when the file cannot be written.
-bool RenderTextOverlay(std::string_view spec, const QString& outputPath);
+bool RenderTextOverlay(std::string_view overlayText, const QString& outputPath);
 
 }  // namespace tesmo::paint

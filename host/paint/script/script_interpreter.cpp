@@ -25,14 +25,14 @@ bool Begins(const std::string& text, std::string_view word) {
     return text.compare(0, word.size(), word) == 0;
 }
 
-std::int32_t ToSlot(std::int64_t v) {
+std::int32_t ToSlot(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // Angle 0 points straight up from the centre and angles grow clockwise, as on a
 // clock face (y grows downwards).
-double Theta(std::int64_t degrees) {
+double ClockAngleToRadians(std::int64_t degrees) {
     return static_cast<double>(degrees) * std::numbers::pi / 180.0 + 3.0 * std::numbers::pi / 2.0;
 }
 
@@ -50,7 +50,7 @@ int ScriptInterpreter::Random(std::int64_t n) {
 }
 
 ScriptRect ScriptInterpreter::SlotRect() const {
-    return {A(1), A(2), A(3), A(4)};
+    return {SlotInt(1), SlotInt(2), SlotInt(3), SlotInt(4)};
 }
 
 void ScriptInterpreter::RandomCorners() {
@@ -66,20 +66,20 @@ void ScriptInterpreter::RandomCorners() {
 
 ColourRef ScriptInterpreter::SlotColour(bool given) {
     if (!given) {
-        for (int k = 1; k <= 3; ++k) {
-            slots_.SetInt(k, Random(255));
+        for (int slot = 1; slot <= 3; ++slot) {
+            slots_.SetInt(slot, Random(255));
         }
     }
     // Each component is taken modulo 256.
-    return MakeColourRef(A(1), A(2), A(3));
+    return MakeColourRef(SlotInt(1), SlotInt(2), SlotInt(3));
 }
 
-std::optional<ColourRef> ScriptInterpreter::Brush() const {
+std::optional<ColourRef> ScriptInterpreter::SolidBrush() const {
     return brushSolid_ ? std::optional<ColourRef>(brush_) : std::nullopt;
 }
 
-void ScriptInterpreter::Text(std::int64_t x, std::int64_t y, const std::string& text,
-                             std::optional<ColourRef> background) {
+void ScriptInterpreter::WriteTextAt(std::int64_t x, std::int64_t y, const std::string& text,
+                                    std::optional<ColourRef> background) {
     // Far-off positions are pulled in only as far as keeps them off the surface.
     const auto clampCoordinate = [](std::int64_t v) {
         return static_cast<int>(std::clamp<std::int64_t>(v, -(1 << 24), 1 << 24));
@@ -120,125 +120,245 @@ std::optional<ScriptInterpreter::Line> ScriptInterpreter::Prepare(const std::str
     return line;
 }
 
-std::string ScriptInterpreter::RunLine(const std::string& rawLine) {
-    const std::optional<Line> prepared = Prepare(rawLine);
-    if (!prepared) {
-        return {};
+const ScriptInterpreter::Command* ScriptInterpreter::FindCommand(const std::string& text) {
+    // A line runs the first command, in this order, whose word it begins with, case
+    // and all: "clearly" runs `clear`, "Clear" runs nothing.
+    static constexpr Command kCommands[] = {
+        {"size", &ScriptInterpreter::ResizeCanvas},
+        {"blur", &ScriptInterpreter::BlurCanvas},
+        {"line", &ScriptInterpreter::DrawLine},
+        {"rect", &ScriptInterpreter::DrawBlackFrame},
+        {"frect", &ScriptInterpreter::DrawRectangle},
+        {"arectz", &ScriptInterpreter::SetGridCell},
+        {"arectr", &ScriptInterpreter::DrawFramedGrid},
+        {"afrectr", &ScriptInterpreter::DrawFilledGrid},
+        {"color", &ScriptInterpreter::SetPenColour},
+        {"bcolor", &ScriptInterpreter::SetBrushColour},
+        {"tcolor", &ScriptInterpreter::SetTextColour},
+        {"clear", &ScriptInterpreter::ClearArea},
+        {"textout", &ScriptInterpreter::WriteText},
+        {"textfnt", &ScriptInterpreter::SelectFont},
+        {"textcircle", &ScriptInterpreter::WriteTextOnCircle},
+        {"atextcircle", &ScriptInterpreter::WriteTextsAroundCircle},
+        {"climb", &ScriptInterpreter::DrawTickRing},
+        {"circle", &ScriptInterpreter::DrawCircleOutline},
+        {"fcircle", &ScriptInterpreter::DrawFilledCircle},
+        {"gradient", &ScriptInterpreter::FillGradient},
+    };
+    for (const Command& command : kCommands) {
+        if (Begins(text, command.word)) {
+            return &command;
+        }
     }
-    const Line& line = *prepared;
-    // The first command word the line begins with applies; the order matters.
-    const std::string& c = line.text;
-    if (Begins(c, "size")) {
-        // `size`: a new white canvas, with the background picture stretched over it.
-        return Size(line);
-    } else if (Begins(c, "blur")) {
-        // `blur`: Gaussian blur of the whole canvas.
-        GaussianBlur(canvas_.Image(), line.given ? A(1) : 1);
-    } else if (Begins(c, "line")) {
-        // `line`: a pen line without its end point.
-        if (!line.given) {
-            RandomCorners();
-        }
-        canvas_.Line(A(1), A(2), A(3), A(4), pen_);
-    } else if (Begins(c, "rect")) {
-        // `rect`: a one-pixel frame in black, which also becomes the brush.
-        brush_ = MakeColourRef(0, 0, 0);
-        brushSolid_ = true;
-        if (!line.given) {
-            RandomCorners();
-        }
-        canvas_.Frame(SlotRect(), brush_);
-    } else if (Begins(c, "frect")) {
-        // `frect`: a rectangle outlined with the pen, filled with the brush.
-        if (!line.given) {
-            RandomCorners();
-        }
-        canvas_.Rectangle(SlotRect(), pen_, Brush());
-    } else if (Begins(c, "arectz")) {
-        // `arectz`: sets the cell rectangle of later grids; draws nothing.
-        cell_ = SlotRect();
-    } else if (Begins(c, "arectr") || Begins(c, "afrectr")) {
-        // `arectr` / `afrectr`: a grid of framed / filled cells, optionally labelled.
-        Grid(line, Begins(c, "afrectr"));
-    } else if (Begins(c, "color")) {
-        // `color`: the pen colour.
-        pen_ = SlotColour(line.given);
-    } else if (Begins(c, "bcolor")) {
-        // `bcolor`: the brush colour; the brush becomes solid.
-        brush_ = SlotColour(line.given);
-        brushSolid_ = true;
-    } else if (Begins(c, "tcolor")) {
-        // `tcolor`: the text colour.
-        fontColour_ = SlotColour(line.given);
-    } else if (Begins(c, "clear")) {
-        // `clear`: fills the area with the brush.
-        if (brushSolid_) {
-            canvas_.Fill({0, 0, areaWidth_, areaHeight_}, brush_);
-        }
-    } else if (Begins(c, "textout")) {
-        // `textout`: a text over a transparent background.
-        if (line.given) {
-            Text(A(1), A(2), T(3), std::nullopt);
-        } else {
-            slots_.SetInt(1, Random(255));
-            slots_.SetInt(2, Random(255));
-            Text(A(1), A(2), "Text Sample", std::nullopt);
-        }
-    } else if (Begins(c, "textfnt")) {
-        // `textfnt`: the font face and its size in points; a size that is not an
-        // integer ends the run.
-        const std::optional<std::int32_t> points = ReadScriptInteger(T(2));
-        if (!points) {
-            return "textfnt: the font size \"" + T(2) + "\" is not an integer";
-        }
-        text_.SetFont(T(1), *points);
-    } else if (Begins(c, "textcircle")) {
-        // `textcircle`: one text centred on a circle point; leaves the brush clear.
-        brushSolid_ = false;
-        CircleText(A(1), A(2), A(3), A(4), A(5), A(6), T(7));
-    } else if (Begins(c, "atextcircle")) {
-        // `atextcircle`: texts centred on evenly stepped circle points (a dial's
-        // numbers); leaves the brush clear.
-        brushSolid_ = false;
-        for (int k = 6; k <= line.argumentCount; ++k) {
-            CircleText(A(1), A(2), A(3), std::int64_t{A(4)} + std::int64_t{k - 6} * A(5), 0, 0,
-                       T(k));
-        }
-    } else if (Begins(c, "climb")) {
-        // `climb`: radial strokes between two radii (a dial's ticks).
-        Climb();
-    } else if (Begins(c, "circle")) {
-        // `circle`: a circle outline.
-        Circle(line, false);
-    } else if (Begins(c, "fcircle")) {
-        // `fcircle`: a circle outlined with the pen, filled with the brush.
-        Circle(line, true);
-    } else if (Begins(c, "gradient")) {
-        // `gradient`: a banded top-to-bottom gradient over the area.
-        Gradient(line);
-    }
-    return {};
+    return nullptr;
 }
 
-std::string ScriptInterpreter::Size(const Line& line) {
+std::string ScriptInterpreter::RunLine(const std::string& rawLine) {
+    const std::optional<Line> line = Prepare(rawLine);
+    if (!line) {
+        return {};
+    }
+    const Command* command = FindCommand(line->text);
+    return command ? (this->*command->run)(*line) : std::string();
+}
+
+// `size`: a new white canvas, with the background picture stretched over it.
+std::string ScriptInterpreter::ResizeCanvas(const Line& line) {
     if (!line.given) {
         return {};
     }
-    if (!canvas_.Reset(A(1), A(2))) {
-        return "size: " + std::to_string(A(1)) + " x " + std::to_string(A(2)) +
+    if (!canvas_.Reset(SlotInt(1), SlotInt(2))) {
+        return "size: " + std::to_string(SlotInt(1)) + " x " + std::to_string(SlotInt(2)) +
                " is larger than a texture may be";
     }
-    areaWidth_ = A(1);
-    areaHeight_ = A(2);
+    areaWidth_ = SlotInt(1);
+    areaHeight_ = SlotInt(2);
     canvas_.DrawStretched(background_);
     return {};
 }
 
-void ScriptInterpreter::Grid(const Line& line, bool filled) {
+// `blur`: Gaussian blur of the whole canvas.
+std::string ScriptInterpreter::BlurCanvas(const Line& line) {
+    GaussianBlur(canvas_.Image(), line.given ? SlotInt(1) : 1);
+    return {};
+}
+
+// `line`: a pen line without its end point.
+std::string ScriptInterpreter::DrawLine(const Line& line) {
+    if (!line.given) {
+        RandomCorners();
+    }
+    canvas_.Line(SlotInt(1), SlotInt(2), SlotInt(3), SlotInt(4), pen_);
+    return {};
+}
+
+// `rect`: a one-pixel frame in black, which also becomes the brush.
+std::string ScriptInterpreter::DrawBlackFrame(const Line& line) {
+    brush_ = MakeColourRef(0, 0, 0);
+    brushSolid_ = true;
+    if (!line.given) {
+        RandomCorners();
+    }
+    canvas_.Frame(SlotRect(), brush_);
+    return {};
+}
+
+// `frect`: a rectangle outlined with the pen, filled with the brush.
+std::string ScriptInterpreter::DrawRectangle(const Line& line) {
+    if (!line.given) {
+        RandomCorners();
+    }
+    canvas_.Rectangle(SlotRect(), pen_, SolidBrush());
+    return {};
+}
+
+// `arectz`: sets the cell rectangle of later grids; draws nothing.
+std::string ScriptInterpreter::SetGridCell(const Line&) {
+    cell_ = SlotRect();
+    return {};
+}
+
+// `arectr`: a grid of framed cells, optionally labelled.
+std::string ScriptInterpreter::DrawFramedGrid(const Line& line) {
+    DrawGrid(line, false);
+    return {};
+}
+
+// `afrectr`: a grid of filled cells, optionally labelled.
+std::string ScriptInterpreter::DrawFilledGrid(const Line& line) {
+    DrawGrid(line, true);
+    return {};
+}
+
+// `color`: the pen colour.
+std::string ScriptInterpreter::SetPenColour(const Line& line) {
+    pen_ = SlotColour(line.given);
+    return {};
+}
+
+// `bcolor`: the brush colour; the brush becomes solid.
+std::string ScriptInterpreter::SetBrushColour(const Line& line) {
+    brush_ = SlotColour(line.given);
+    brushSolid_ = true;
+    return {};
+}
+
+// `tcolor`: the text colour.
+std::string ScriptInterpreter::SetTextColour(const Line& line) {
+    fontColour_ = SlotColour(line.given);
+    return {};
+}
+
+// `clear`: fills the area with the brush.
+std::string ScriptInterpreter::ClearArea(const Line&) {
+    if (brushSolid_) {
+        canvas_.Fill({0, 0, areaWidth_, areaHeight_}, brush_);
+    }
+    return {};
+}
+
+// `textout`: a text over a transparent background.
+std::string ScriptInterpreter::WriteText(const Line& line) {
+    if (line.given) {
+        WriteTextAt(SlotInt(1), SlotInt(2), SlotText(3), std::nullopt);
+    } else {
+        slots_.SetInt(1, Random(255));
+        slots_.SetInt(2, Random(255));
+        WriteTextAt(SlotInt(1), SlotInt(2), "Text Sample", std::nullopt);
+    }
+    return {};
+}
+
+// `textfnt`: the font face and its size in points; a size that is not an integer
+// ends the run.
+std::string ScriptInterpreter::SelectFont(const Line&) {
+    const std::optional<std::int32_t> points = ReadScriptInteger(SlotText(2));
+    if (!points) {
+        return "textfnt: the font size \"" + SlotText(2) + "\" is not an integer";
+    }
+    text_.SetFont(SlotText(1), *points);
+    return {};
+}
+
+// `textcircle`: one text centred on a circle point; leaves the brush clear.
+std::string ScriptInterpreter::WriteTextOnCircle(const Line&) {
+    brushSolid_ = false;
+    WriteCentredOnCircle(SlotInt(1), SlotInt(2), SlotInt(3), SlotInt(4), SlotInt(5), SlotInt(6),
+                         SlotText(7));
+    return {};
+}
+
+// `atextcircle`: texts centred on evenly stepped circle points (a dial's numbers);
+// leaves the brush clear.
+std::string ScriptInterpreter::WriteTextsAroundCircle(const Line& line) {
+    brushSolid_ = false;
+    for (int slot = 6; slot <= line.argumentCount; ++slot) {
+        WriteCentredOnCircle(SlotInt(1), SlotInt(2), SlotInt(3),
+                             std::int64_t{SlotInt(4)} + std::int64_t{slot - 6} * SlotInt(5), 0, 0,
+                             SlotText(slot));
+    }
+    return {};
+}
+
+// `climb`: radial strokes between two radii (a dial's ticks).
+std::string ScriptInterpreter::DrawTickRing(const Line&) {
+    const std::int64_t from = std::min(SlotInt(5), SlotInt(6));
+    const std::int64_t to = std::max(SlotInt(5), SlotInt(6));
+    const std::int64_t step = SlotInt(7);
+    // A step that does not move forward would never reach the end; such a ring is
+    // not drawn.
+    if (step <= 0) {
+        return {};
+    }
+    const double centreX = SlotInt(1);
+    const double centreY = SlotInt(2);
+    std::int64_t strokes = 0;
+    for (std::int64_t angle = from; angle < to && strokes < kMaxClimbStrokes;
+         angle += step, ++strokes) {
+        const double cosine = std::cos(ClockAngleToRadians(angle));
+        const double sine = std::sin(ClockAngleToRadians(angle));
+        canvas_.Line(static_cast<std::int64_t>(centreX) + RoundToInt(SlotInt(3) * cosine),
+                     static_cast<std::int64_t>(centreY) + RoundToInt(SlotInt(3) * sine),
+                     static_cast<std::int64_t>(centreX) + RoundToInt(SlotInt(4) * cosine),
+                     static_cast<std::int64_t>(centreY) + RoundToInt(SlotInt(4) * sine), pen_);
+    }
+    return {};
+}
+
+// `circle`: a circle outline.
+std::string ScriptInterpreter::DrawCircleOutline(const Line& line) {
+    DrawCircle(line, false);
+    return {};
+}
+
+// `fcircle`: a circle outlined with the pen, filled with the brush.
+std::string ScriptInterpreter::DrawFilledCircle(const Line& line) {
+    DrawCircle(line, true);
+    return {};
+}
+
+// `gradient`: a banded top-to-bottom gradient over the area.
+std::string ScriptInterpreter::FillGradient(const Line& line) {
+    if (!line.given) {
+        for (int slot = 1; slot <= 2; ++slot) {
+            const int red = Random(255);
+            const int green = Random(255);
+            const int blue = Random(255);
+            slots_.SetInt(slot, static_cast<std::int32_t>(MakeColourRef(red, green, blue)));
+        }
+    }
+    brush_ = GradientFill(canvas_.Image(), QRect(0, 0, areaWidth_, areaHeight_),
+                          static_cast<ColourRef>(SlotInt(1)), static_cast<ColourRef>(SlotInt(2)),
+                          kGradientBands);
+    brushSolid_ = true;
+    return {};
+}
+
+void ScriptInterpreter::DrawGrid(const Line& line, bool filled) {
     const std::int64_t cellWidth = cell_.right - cell_.left;
     const std::int64_t cellHeight = cell_.bottom - cell_.top;
-    const std::int64_t columns = A(5);
-    const std::int64_t rows = A(6);
+    const std::int64_t columns = SlotInt(5);
+    const std::int64_t rows = SlotInt(6);
     if (columns <= 0 || rows <= 0) {
         return;
     }
@@ -248,7 +368,7 @@ void ScriptInterpreter::Grid(const Line& line, bool filled) {
     // (a random letter is still drawn for each, keeping the sequence the same).
     QSize labelSize;
     if (fixedLabel) {
-        labelSize = text_.Extent(T(9));
+        labelSize = text_.Extent(SlotText(9));
     } else if (labelled) {
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
             labelSize = labelSize.expandedTo(text_.Extent(std::string(1, letter)));
@@ -260,98 +380,65 @@ void ScriptInterpreter::Grid(const Line& line, bool filled) {
                y + h + slack > 0;
     };
     std::int64_t budget = kMaxGridCells;
-    for (std::int64_t i = 0; i < rows; ++i) {
-        for (std::int64_t j = 0; j < columns; ++j) {
+    for (std::int64_t row = 0; row < rows; ++row) {
+        for (std::int64_t column = 0; column < columns; ++column) {
             if (budget-- == 0) {
                 return;
             }
-            const std::int64_t left = A(1) + j * A(3);
-            const std::int64_t top = A(2) + i * A(4);
+            const std::int64_t left = SlotInt(1) + column * SlotInt(3);
+            const std::int64_t top = SlotInt(2) + row * SlotInt(4);
             if (reaches(left, top, cellWidth, cellHeight)) {
                 const ScriptRect cell{left, top, left + cellWidth, top + cellHeight};
                 if (filled) {
-                    canvas_.Rectangle(cell, pen_, Brush());
+                    canvas_.Rectangle(cell, pen_, SolidBrush());
                 } else if (brushSolid_) {
                     canvas_.Frame(cell, brush_);
                 }
             }
             if (labelled) {
                 const std::string label =
-                    fixedLabel ? T(9) : std::string(1, static_cast<char>('A' + Random(26)));
-                if (reaches(left + A(7), top + A(8), labelSize.width(), labelSize.height())) {
-                    Text(left + A(7), top + A(8), label, Brush());
+                    fixedLabel ? SlotText(9) : std::string(1, static_cast<char>('A' + Random(26)));
+                const std::int64_t labelLeft = left + SlotInt(7);
+                const std::int64_t labelTop = top + SlotInt(8);
+                if (reaches(labelLeft, labelTop, labelSize.width(), labelSize.height())) {
+                    WriteTextAt(labelLeft, labelTop, label, SolidBrush());
                 }
             }
         }
     }
 }
 
-void ScriptInterpreter::CircleText(std::int64_t cx, std::int64_t cy, std::int64_t r,
-                                   std::int64_t angle, std::int64_t dx, std::int64_t dy,
-                                   const std::string& text) {
-    const double theta = Theta(angle);
+void ScriptInterpreter::WriteCentredOnCircle(std::int64_t centreX, std::int64_t centreY,
+                                             std::int64_t radius, std::int64_t angle,
+                                             std::int64_t offsetX, std::int64_t offsetY,
+                                             const std::string& text) {
+    const double radians = ClockAngleToRadians(angle);
     const QSize extent = text_.Extent(text);
     // The offsets from the centre are cut toward zero, the half extents too.
-    const std::int64_t x =
-        cx + static_cast<std::int64_t>(std::trunc(r * std::cos(theta))) + dx - extent.width() / 2;
-    const std::int64_t y =
-        cy + static_cast<std::int64_t>(std::trunc(r * std::sin(theta))) + dy - extent.height() / 2;
-    Text(x, y, text, std::nullopt);
+    const std::int64_t x = centreX +
+                           static_cast<std::int64_t>(std::trunc(radius * std::cos(radians))) +
+                           offsetX - extent.width() / 2;
+    const std::int64_t y = centreY +
+                           static_cast<std::int64_t>(std::trunc(radius * std::sin(radians))) +
+                           offsetY - extent.height() / 2;
+    WriteTextAt(x, y, text, std::nullopt);
 }
 
-void ScriptInterpreter::Climb() {
-    const std::int64_t from = std::min(A(5), A(6));
-    const std::int64_t to = std::max(A(5), A(6));
-    const std::int64_t step = A(7);
-    // A step that does not move forward would never reach the end; such a ring is
-    // not drawn.
-    if (step <= 0) {
-        return;
-    }
-    const double cx = A(1);
-    const double cy = A(2);
-    std::int64_t strokes = 0;
-    for (std::int64_t angle = from; angle < to && strokes < kMaxClimbStrokes;
-         angle += step, ++strokes) {
-        const double c = std::cos(Theta(angle));
-        const double s = std::sin(Theta(angle));
-        canvas_.Line(static_cast<std::int64_t>(cx) + RoundToInt(A(3) * c),
-                     static_cast<std::int64_t>(cy) + RoundToInt(A(3) * s),
-                     static_cast<std::int64_t>(cx) + RoundToInt(A(4) * c),
-                     static_cast<std::int64_t>(cy) + RoundToInt(A(4) * s), pen_);
-    }
-}
-
-void ScriptInterpreter::Circle(const Line& line, bool filled) {
-    std::int64_t cx = A(1);
-    std::int64_t cy = A(2);
-    std::int64_t r = A(3);
+void ScriptInterpreter::DrawCircle(const Line& line, bool filled) {
+    std::int64_t centreX = SlotInt(1);
+    std::int64_t centreY = SlotInt(2);
+    std::int64_t radius = SlotInt(3);
     if (!line.given) {
-        r = Random(50);
-        cx = Random(areaWidth_);
-        cy = Random(areaHeight_);
+        radius = Random(50);
+        centreX = Random(areaWidth_);
+        centreY = Random(areaHeight_);
     }
-    const ScriptRect square{cx - r, cy - r, cx + r, cy + r};
-    canvas_.Ellipse(square, pen_, filled ? Brush() : std::nullopt);
+    const ScriptRect square{centreX - radius, centreY - radius, centreX + radius, centreY + radius};
+    canvas_.Ellipse(square, pen_, filled ? SolidBrush() : std::nullopt);
     slots_.SetInt(1, ToSlot(square.left));
     slots_.SetInt(2, ToSlot(square.top));
     slots_.SetInt(3, ToSlot(square.right));
     slots_.SetInt(4, ToSlot(square.bottom));
-}
-
-void ScriptInterpreter::Gradient(const Line& line) {
-    if (!line.given) {
-        for (int k = 1; k <= 2; ++k) {
-            const int red = Random(255);
-            const int green = Random(255);
-            const int blue = Random(255);
-            slots_.SetInt(k, static_cast<std::int32_t>(MakeColourRef(red, green, blue)));
-        }
-    }
-    brush_ =
-        GradientFill(canvas_.Image(), QRect(0, 0, areaWidth_, areaHeight_),
-                     static_cast<ColourRef>(A(1)), static_cast<ColourRef>(A(2)), kGradientBands);
-    brushSolid_ = true;
 }
 
 }  // namespace tesmo::paint

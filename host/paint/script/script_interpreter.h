@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QImage>
@@ -40,25 +41,54 @@ private:
     // "if yes" / "if no" condition; nullopt for a line the condition drops.
     std::optional<Line> Prepare(const std::string& rawLine);
 
-    std::int32_t A(int k) const { return slots_.Int(k); }
-    const std::string& T(int k) const { return slots_.Text(k); }
+    // A command word and the handler of the lines that begin with it.
+    struct Command {
+        std::string_view word;
+        std::string (ScriptInterpreter::*run)(const Line& line);
+    };
+    // The command a line begins with; nullptr for a line that is no command.
+    static const Command* FindCommand(const std::string& text);
+
+    // The handlers: each returns an empty text, or the error that ends the run.
+    std::string ResizeCanvas(const Line& line);
+    std::string BlurCanvas(const Line& line);
+    std::string DrawLine(const Line& line);
+    std::string DrawBlackFrame(const Line& line);
+    std::string DrawRectangle(const Line& line);
+    std::string SetGridCell(const Line& line);
+    std::string DrawFramedGrid(const Line& line);
+    std::string DrawFilledGrid(const Line& line);
+    std::string SetPenColour(const Line& line);
+    std::string SetBrushColour(const Line& line);
+    std::string SetTextColour(const Line& line);
+    std::string ClearArea(const Line& line);
+    std::string WriteText(const Line& line);
+    std::string SelectFont(const Line& line);
+    std::string WriteTextOnCircle(const Line& line);
+    std::string WriteTextsAroundCircle(const Line& line);
+    std::string DrawTickRing(const Line& line);
+    std::string DrawCircleOutline(const Line& line);
+    std::string DrawFilledCircle(const Line& line);
+    std::string FillGradient(const Line& line);
+
+    std::int32_t SlotInt(int slot) const { return slots_.Int(slot); }
+    const std::string& SlotText(int slot) const { return slots_.Text(slot); }
     int Random(std::int64_t n);
     ScriptRect SlotRect() const;
     // Random form of the rectangle commands: corners drawn over the area, ordered.
     void RandomCorners();
     // Random form of the colour commands: three components into slots 1..3.
     ColourRef SlotColour(bool given);
-    std::optional<ColourRef> Brush() const;
+    // The brush's colour when it is solid; nothing when it is clear.
+    std::optional<ColourRef> SolidBrush() const;
 
-    std::string Size(const Line& line);
-    void Grid(const Line& line, bool filled);
-    void CircleText(std::int64_t cx, std::int64_t cy, std::int64_t r, std::int64_t angle,
-                    std::int64_t dx, std::int64_t dy, const std::string& text);
-    void Climb();
-    void Circle(const Line& line, bool filled);
-    void Gradient(const Line& line);
-    void Text(std::int64_t x, std::int64_t y, const std::string& text,
-              std::optional<ColourRef> background);
+    void DrawGrid(const Line& line, bool filled);
+    void WriteCentredOnCircle(std::int64_t centreX, std::int64_t centreY, std::int64_t radius,
+                              std::int64_t angle, std::int64_t offsetX, std::int64_t offsetY,
+                              const std::string& text);
+    void DrawCircle(const Line& line, bool filled);
+    void WriteTextAt(std::int64_t x, std::int64_t y, const std::string& text,
+                     std::optional<ColourRef> background);
 
     std::vector<ScriptParameter> parameters_;
     const QImage& background_;

@@ -149,8 +149,8 @@ private:
                 break;
             case ModelKey::FrDifC:
                 if (!inDummyCube) {
-                    SetFrontColor(node, {numbers_.Values(1), numbers_.Values(2), numbers_.Values(3),
-                                         node.GetMaterial().front.diffuse.a});
+                    SetFrontColour(node, {numbers_.Values(1), numbers_.Values(2),
+                                          numbers_.Values(3), node.GetMaterial().front.diffuse.a});
                 }
                 break;
             case ModelKey::FrDifCRed:
@@ -163,7 +163,7 @@ private:
                 if (!inDummyCube && numbers_.Number() != 0) {
                     scene3d::Material& material = node.EditMaterial();
                     material.blending = scene3d::BlendMode::Transparency;
-                    material.textureAlpha = scene3d::TextureAlpha::TopLeftColorIsClear;
+                    material.textureAlpha = scene3d::TextureAlpha::TopLeftColourIsClear;
                 }
                 break;
             case ModelKey::ConstPos:
@@ -266,7 +266,7 @@ private:
 
     static void SetColorComponent(int component, float value, bool inDummyCube,
                                   scene3d::Node& node) {
-        auto setIn = [component, value](scene3d::Color& color) {
+        auto setIn = [component, value](scene3d::Colour& color) {
             (component == 0 ? color.r : component == 1 ? color.g : color.b) = value;
         };
         if (!inDummyCube) {
@@ -276,9 +276,9 @@ private:
             return;
         }
         if (auto* dummy = dynamic_cast<scene3d::DummyCube*>(&node)) {
-            scene3d::Color edge = dummy->EdgeColor();
+            scene3d::Colour edge = dummy->EdgeColour();
             setIn(edge);
-            dummy->SetEdgeColor(edge);
+            dummy->SetEdgeColour(edge);
         }
     }
 
@@ -293,7 +293,7 @@ private:
         if (part.Kind == PartKindSprite) {
             scene3d::Material& material = node.EditMaterial();
             material.blending = scene3d::BlendMode::Transparency;
-            material.textureAlpha = scene3d::TextureAlpha::TopLeftColorIsClear;
+            material.textureAlpha = scene3d::TextureAlpha::TopLeftColourIsClear;
             material.textureMode = scene3d::TextureMode::Modulate;
             material.minFilter = scene3d::TextureFilter::Nearest;
             material.magFilter = scene3d::TextureFilter::Nearest;

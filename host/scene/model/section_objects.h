@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/scene/model/model_loader.h"
-#include "scene3d/color.h"
+#include "scene3d/colour.h"
 
 namespace tesmo::scene3d {
 class Node;
@@ -26,6 +26,6 @@ std::unique_ptr<scene3d::Node> MakeSectionObject(int kind, const ModelLoadContex
 
 // Sets the front diffuse and front ambient colour together, as the model's
 // colour keys do.
-void SetFrontColor(scene3d::Node& node, const scene3d::Color& color);
+void SetFrontColour(scene3d::Node& node, const scene3d::Colour& colour);
 
 }  // namespace tesmo

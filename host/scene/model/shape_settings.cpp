@@ -51,9 +51,9 @@ using scene3d::Torus;
 using S = ShapeSetting;
 
 void SetLineColor(Lines& line, int component, float value) {
-    scene3d::Color color = line.LineColor();
+    scene3d::Colour color = line.LineColour();
     (component == 0 ? color.r : component == 1 ? color.g : color.b) = value;
-    line.SetLineColor(color);
+    line.SetLineColour(color);
 }
 
 void SetLineNode(Lines& line, int index, int axis, float value) {
