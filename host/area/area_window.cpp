@@ -240,7 +240,7 @@ void AreaWindow::BuildBars() {
 
 void AreaWindow::ApplyBackgroundColour() {
     scene3d::ViewSettings settings = view_->Settings();
-    settings.background = scene3d::Color::FromBgr(
+    settings.background = scene3d::Colour::FromBgr(
         static_cast<std::uint32_t>(services_.host->settings.BackgroundColour));
     view_->SetSettings(settings);
     const QColor colour =

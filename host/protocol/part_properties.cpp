@@ -105,11 +105,11 @@ std::optional<float> DimensionOf(PartRecord& part, int axis) {
 }
 
 void SetColour(scene3d::Node& node, PropertyCode code, std::int32_t value) {
-    const auto colour = scene3d::Color::FromBgr(static_cast<std::uint32_t>(value), 0.0F);
+    const auto colour = scene3d::Colour::FromBgr(static_cast<std::uint32_t>(value), 0.0F);
     scene3d::Material& material = node.EditMaterial();
     const int index = static_cast<int>(code) - static_cast<int>(PropertyCode::FrontAmbient);
-    scene3d::FaceColors& face = index < 4 ? material.front : material.back;
-    scene3d::Color* colours[] = {&face.ambient, &face.diffuse, &face.emission, &face.specular};
+    scene3d::FaceColours& face = index < 4 ? material.front : material.back;
+    scene3d::Colour* colours[] = {&face.ambient, &face.diffuse, &face.emission, &face.specular};
     *colours[index % 4] = colour;
 }
 

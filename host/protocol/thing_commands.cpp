@@ -60,7 +60,7 @@ std::unique_ptr<scene3d::Node> MakeCreatedPart(std::int32_t kind) {
     } else {
         return nullptr;
     }
-    node->EditMaterial().front.diffuse = scene3d::Color{1, 1, 1, 1};
+    node->EditMaterial().front.diffuse = scene3d::Colour{1, 1, 1, 1};
     return node;
 }
 

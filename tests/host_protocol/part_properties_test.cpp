@@ -142,12 +142,12 @@ TEST_F(PartPropertiesTest, ColoursAreWindowsValuesWithRedInTheLowByte) {
     Set(1, PropertyCode::BackEmission, 16711680);
     Set(1, PropertyCode::FrontSpecular, 0x00336699);
     const scene3d::Material& m = Node(1).GetMaterial();
-    EXPECT_EQ(m.front.diffuse, (scene3d::Color{1, 0, 0, 0}));
-    EXPECT_EQ(m.back.emission, (scene3d::Color{0, 0, 1, 0}));
+    EXPECT_EQ(m.front.diffuse, (scene3d::Colour{1, 0, 0, 0}));
+    EXPECT_EQ(m.back.emission, (scene3d::Colour{0, 0, 1, 0}));
     EXPECT_FLOAT_EQ(m.front.specular.r, 0x99 / 255.0F);
     EXPECT_FLOAT_EQ(m.front.specular.g, 0x66 / 255.0F);
     EXPECT_FLOAT_EQ(m.front.specular.b, 0x33 / 255.0F);
-    EXPECT_EQ(m.back.diffuse, scene3d::FaceColors{}.diffuse) << "other colours stay";
+    EXPECT_EQ(m.back.diffuse, scene3d::FaceColours{}.diffuse) << "other colours stay";
 }
 
 TEST_F(PartPropertiesTest, TextsAreKeptAndReadBackAsShortTexts) {

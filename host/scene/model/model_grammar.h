@@ -89,7 +89,7 @@ enum class ModelKey : std::uint8_t {
     Slices,
     STop,
     SBottom,
-    UseMeshColor,
+    UseMeshColour,
     LineCR,
     LineCG,
     LineCB,

@@ -156,8 +156,8 @@ private:
             case ModelKey::FrDifCRed:
             case ModelKey::FrDifCGreen:
             case ModelKey::FrDifCBlue:
-                SetColorComponent(static_cast<int>(key) - static_cast<int>(ModelKey::FrDifCRed),
-                                  number, inDummyCube, node);
+                SetColourComponent(static_cast<int>(key) - static_cast<int>(ModelKey::FrDifCRed),
+                                   number, inDummyCube, node);
                 break;
             case ModelKey::Transparent:
                 if (!inDummyCube && numbers_.Number() != 0) {
@@ -264,10 +264,10 @@ private:
         part.SceneName = name;
     }
 
-    static void SetColorComponent(int component, float value, bool inDummyCube,
-                                  scene3d::Node& node) {
-        auto setIn = [component, value](scene3d::Colour& color) {
-            (component == 0 ? color.r : component == 1 ? color.g : color.b) = value;
+    static void SetColourComponent(int component, float value, bool inDummyCube,
+                                   scene3d::Node& node) {
+        auto setIn = [component, value](scene3d::Colour& colour) {
+            (component == 0 ? colour.r : component == 1 ? colour.g : colour.b) = value;
         };
         if (!inDummyCube) {
             scene3d::Material& material = node.EditMaterial();

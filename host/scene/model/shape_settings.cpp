@@ -50,10 +50,10 @@ using scene3d::Sprite;
 using scene3d::Torus;
 using S = ShapeSetting;
 
-void SetLineColor(Lines& line, int component, float value) {
-    scene3d::Colour color = line.LineColour();
-    (component == 0 ? color.r : component == 1 ? color.g : color.b) = value;
-    line.SetLineColour(color);
+void SetLineColour(Lines& line, int component, float value) {
+    scene3d::Colour colour = line.LineColour();
+    (component == 0 ? colour.r : component == 1 ? colour.g : colour.b) = value;
+    line.SetLineColour(colour);
 }
 
 void SetLineNode(Lines& line, int index, int axis, float value) {
@@ -129,9 +129,9 @@ void ApplyShapeSetting(scene3d::Node& node, ShapeSetting setting, const ModelNum
                         {{S::Width, [](Sprite& p, float v, int) { p.SetWidth(v); }},
                          {S::Height, [](Sprite& p, float v, int) { p.SetHeight(v); }}}) ||
         ApplyAs<Lines>(node, setting, n, r,
-                       {{S::LineRed, [](Lines& l, float v, int) { SetLineColor(l, 0, v); }},
-                        {S::LineGreen, [](Lines& l, float v, int) { SetLineColor(l, 1, v); }},
-                        {S::LineBlue, [](Lines& l, float v, int) { SetLineColor(l, 2, v); }},
+                       {{S::LineRed, [](Lines& l, float v, int) { SetLineColour(l, 0, v); }},
+                        {S::LineGreen, [](Lines& l, float v, int) { SetLineColour(l, 1, v); }},
+                        {S::LineBlue, [](Lines& l, float v, int) { SetLineColour(l, 2, v); }},
                         {S::LineWidth, [](Lines& l, float v, int) { l.SetLineWidth(v); }},
                         {S::Node1X, [](Lines& l, float v, int) { SetLineNode(l, 0, 0, v); }},
                         {S::Node1Y, [](Lines& l, float v, int) { SetLineNode(l, 0, 1, v); }},
