@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include "host/area/area_bars.h"
 #include "host/area/double_click.h"
 #include "host/context/host_context.h"
+#include "host/paint/overlay/text_overlay.h"
 #include "platform/tick.h"
 #include "platform/window_messages.h"
 #include "scene3d/camera_ops.h"
@@ -231,6 +233,9 @@ void AreaWindow::BuildBars() {
     cover_ = new QLabel(this);
     cover_->setScaledContents(true);
     cover_->hide();
+    banner_ = new QLabel(this);
+    banner_->setScaledContents(true);
+    banner_->hide();
     for (QWidget* w :
          std::initializer_list<QWidget*>{captionBar_, objectsBar_, rightBar_, sideBar_, bottomBar_,
                                          bottomRightCorner_, bottomLeftCorner_}) {
@@ -426,6 +431,7 @@ void AreaWindow::UpdatePartHint() {
         partHint_->hide();
         input_->HideHintRequest = false;
         input_->PartHint.clear();
+        input_->HintedPart = nullptr;
         return;
     }
     if (!input_->PartHint.empty() && Now() - input_->LastMoveTick > kHintDelayMs) {
@@ -433,6 +439,18 @@ void AreaWindow::UpdatePartHint() {
         partHint_->adjustSize();
         partHint_->move(PointerPosition() + QPoint(0, 20));
         partHint_->show();
+    }
+}
+
+void AreaWindow::PartHintChanged(const PartRecord& part) {
+    if (input_->HintedPart != &part || part.HintText.empty()) {
+        return;
+    }
+    input_->PartHint = part.HintText;
+    if (partHint_->isVisible()) {
+        partHint_->setText(QString::fromLocal8Bit(part.HintText.c_str()));
+        partHint_->adjustSize();
+        partHint_->repaint();
     }
 }
 
@@ -732,10 +750,27 @@ void AreaWindow::ShowLoadingScreen(bool plain) {
     cover_->setGeometry(layout_.view);
     cover_->show();
     cover_->raise();
+
+    // The banner is rendered once and reused until the host deletes it at close.
+    const QString bannerPath =
+        QString::fromLocal8Bit((services_.host->programDir + kLoadingBannerName).c_str());
+    if (!QFileInfo::exists(bannerPath)) {
+        paint::RenderTextOverlay(kLoadingBannerOverlay, bannerPath);
+    }
+    const QPixmap banner(bannerPath);
+    if (!banner.isNull()) {
+        const QSize size(std::clamp(banner.width(), 60, 230), std::clamp(banner.height(), 20, 40));
+        banner_->setPixmap(banner);
+        banner_->setGeometry((width() - size.width()) / 2, height() - size.height() - 24,
+                             size.width(), size.height());
+        banner_->show();
+        banner_->raise();
+    }
 }
 
 void AreaWindow::HideLoadingScreen() {
     cover_->hide();
+    banner_->hide();
 }
 
 bool AreaWindow::LoadingScreenShown() const {

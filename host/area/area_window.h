@@ -39,6 +39,11 @@ class PointerBar;
 class PointerLabel;
 struct HostContext;
 
+// The loading banner's picture and the overlay it is rendered from.
+inline constexpr const char* kLoadingBannerName = "$$$ld.bmp";
+inline constexpr const char* kLoadingBannerOverlay =
+    "  Loading...|>fn:Times New Roman|fs:31|ft:i|x:145|y:34|fc:8388608|bc:16777215|bd:16756834|"
+    "sh:3|bt:fz";
 // Smallest size an area window takes.
 inline constexpr int kAreaMinimumSide = 65;
 
@@ -108,6 +113,9 @@ public:
     void PointerTick();
     bool PointerTimerActive() const { return zoneTimer_.isActive(); }
 
+    // A part's hint text changed: a hint shown for it now shows the new text.
+    void PartHintChanged(const PartRecord& part);
+
     // The view's background follows BackgroundColour.
     void ApplyBackgroundColour();
 
@@ -175,6 +183,7 @@ private:
     PointerLabel* bottomRightHandle_ = nullptr;
     PointerLabel* bottomLeftHandle_ = nullptr;
     QLabel* cover_ = nullptr;
+    QLabel* banner_ = nullptr;
     QLabel* partHint_ = nullptr;
 
     QTimer zoneTimer_;

@@ -89,6 +89,7 @@ void ViewInput::Hover(QPoint point) {
             HideHintRequest = true;
         } else {
             PartHint = hint;
+            HintedPart = picked.part;
         }
         if (hooks_.setCursor && (buttonPart || dragPart)) {
             hooks_.setCursor(buttonPart ? ViewCursor::PointingHand : ViewCursor::SizeAll);

@@ -84,6 +84,8 @@ public:
     // The hint of the part under the pointer ("" when none), when the pointer
     // last moved, and whether the shown hint must go.
     std::string PartHint;
+    // The part whose hint PartHint is, or nullptr.
+    const PartRecord* HintedPart = nullptr;
     std::uint32_t LastMoveTick = 0;
     bool HideHintRequest = false;
 

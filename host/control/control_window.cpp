@@ -52,9 +52,16 @@ ControlWindow::ControlWindow(HostContext& host, StartFlags startFlags)
           static_cast<std::uint32_t>(QGuiApplication::styleHints() != nullptr
                                          ? QGuiApplication::styleHints()->mouseDoubleClickInterval()
                                          : 400),
-          5, 5) {
-    commands_ = std::make_unique<ThingCommands>(host_, CommandWindows(), PartTextureWork{},
-                                                ThingCommandPainting{});
+          5, 5),
+      painter_(host) {
+    PartTextureWork textures = painter_.TextureWork();
+    textures.hintChanged = [this](PartRecord& part) {
+        for (const auto& area : areas_) {
+            area->PartHintChanged(part);
+        }
+    };
+    commands_ = std::make_unique<ThingCommands>(host_, CommandWindows(), std::move(textures),
+                                                painter_.Painting());
     host_.areaScenes = [this](int areaIndex) -> scene3d::Node* {
         AreaWindow* area = Area(areaIndex);
         return area != nullptr ? area->Scene().objects : nullptr;

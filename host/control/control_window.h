@@ -14,6 +14,7 @@
 
 #include "host/area/area_window.h"
 #include "host/area/double_click.h"
+#include "host/protocol/texture_painting.h"
 #include "host/protocol/thing_commands.h"
 #include "host/scene/view/view_file.h"
 #include "host/start/install_record.h"
@@ -92,6 +93,7 @@ private:
     HostContext& host_;
     StartFlags startFlags_;
     DoubleClickDetector doubleClicks_;
+    TexturePainter painter_;
     std::unique_ptr<platform::Endpoint> endpoint_;
     std::unique_ptr<ThingCommands> commands_;
     std::vector<std::unique_ptr<AreaWindow>> areas_;
