@@ -1,0 +1,144 @@
+#include "tests/host_integration/in_process_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "host/start/settings_file.h"
+#include "platform/endpoint.h"
+#include "platform/process.h"
+#include "scene3d/camera.h"
+#include "scene3d/gl/scene_view.h"
+#include "scene3d/node.h"
+#include "shared/protocol/endpoint_names.h"
+
+namespace tesmo::testing {
+
+namespace {
+
+// dwData of the test thing's action records.
+constexpr std::uint32_t kActionRecord = 0x7E57;
+
+bool Contains(const std::vector<std::string>& lines, const std::string& prefix) {
+    for (const std::string& line : lines) {
+        if (line.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> TestThing::LogLines() const {
+    std::vector<std::string> lines;
+    std::ifstream in(logPath);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> TestThing::Notices() const {
+    std::vector<std::string> notices;
+    for (const std::string& line : LogLines()) {
+        std::istringstream in(line);
+        std::string msg, code, lParam;
+        in >> msg >> code >> lParam;
+        if (msg == "1024") {
+            notices.push_back(code + " " + lParam);
+        }
+    }
+    return notices;
+}
+
+InProcessHost::InProcessHost() {
+    programDir = folder.path().toStdString() + "/";
+    host.programDir = programDir;
+    CentreWindowRects(host.settings, 1280, 1024);
+    host.settings.WindowRects[1] = {100, 100, 400, 300};
+    control = std::make_unique<ControlWindow>(host, StartFlags{});
+    std::string error;
+    if (!control->Open(&error)) {
+        ADD_FAILURE() << error;
+        return;
+    }
+    control->FirstPaint();
+    static_cast<void>(QTest::qWaitForWindowExposed(&Area()));
+    Pump(50);
+}
+
+InProcessHost::~InProcessHost() {
+    for (const TestThing& thing : things) {
+        ::kill(static_cast<pid_t>(thing.pid), SIGKILL);
+        ::waitpid(static_cast<pid_t>(thing.pid), nullptr, 0);
+    }
+    control.reset();
+}
+
+TestThing InProcessHost::StartThing(const std::string& model, bool hangOnClose) {
+    TestThing thing;
+    thing.title = "Test Thing " + std::to_string(things.size() + 1);
+    thing.logPath = programDir + "thing" + std::to_string(things.size() + 1) + ".log";
+    std::string commandLine = "\"" TESMO_TEST_THING "\" --title \"" + thing.title +
+                              "\" --model \"" + model + "\" --log \"" + thing.logPath + "\"";
+    if (hangOnClose) {
+        commandLine += " --hang-on-close";
+    }
+    const auto pid = platform::StartProgram(commandLine, programDir);
+    if (!pid) {
+        ADD_FAILURE() << "the test thing did not start";
+        return thing;
+    }
+    thing.pid = *pid;
+    for (int waited = 0; waited < 10000 && !Contains(thing.LogLines(), "ready"); waited += 20) {
+        platform::ServeWhileWaiting([] { return false; }, 0, 20);
+    }
+    EXPECT_TRUE(Contains(thing.LogLines(), "ready")) << thing.title << " did not register";
+    things.push_back(thing);
+    return thing;
+}
+
+bool InProcessHost::Act(const TestThing& thing, const std::string& actions) {
+    const auto target = platform::FindEndpoint(protocol::kRunnerWindowClass, thing.title);
+    if (!target) {
+        return false;
+    }
+    return platform::SendCopyData(*target, 0, kActionRecord,
+                                  QByteArrayView(actions.data(),
+                                                 static_cast<qsizetype>(actions.size())))
+        .has_value();
+}
+
+void InProcessHost::Pump(int milliseconds) {
+    QTest::qWait(milliseconds);
+}
+
+QPoint InProcessHost::ViewPointOf(int object, int part) {
+    const scene3d::Node* node = host.objects.ObjectAt(object)->Parts[part]->SceneObject;
+    scene3d::SceneView& view = Area().View();
+    const scene3d::Camera& camera = *view.GetCamera();
+    const QVector3D clip = camera.ProjectionMatrix(view.size()).map(
+        camera.ViewMatrix().map(node->WorldPosition()));
+    return QPoint(static_cast<int>((clip.x() + 1.0F) / 2.0F * static_cast<float>(view.width())),
+                  static_cast<int>((1.0F - clip.y()) / 2.0F * static_cast<float>(view.height())));
+}
+
+std::string FourCubeModel(const std::string& folder) {
+    const std::string path = folder + "/four_cubes.gkv";
+    std::ofstream out(path, std::ios::binary);
+    const char* names[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i) {
+        out << "[ob cube]\r\nOName " << names[i] << "\r\nName " << names[i] << "\r\nPos "
+            << (i * 3 - 4.5) << ",0,0\r\nSize 2,2,2\r\n";
+    }
+    return path;
+}
+
+}  // namespace tesmo::testing

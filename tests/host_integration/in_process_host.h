@@ -1,0 +1,58 @@
+#pragma once
+// A host running inside the test process, with its real control window and
+// area windows, and test things running as programs of their own that talk
+// to it over the endpoint layer.
+
+#include <QApplication>
+#include <QPoint>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/context/host_context.h"
+#include "host/control/control_window.h"
+
+namespace tesmo::testing {
+
+// One test thing program and what it logged.
+struct TestThing {
+    std::string title;
+    std::string logPath;
+    std::int64_t pid = 0;
+    // Every line of its log so far.
+    std::vector<std::string> LogLines() const;
+    // The requests it received with wParam code, as "code lParam" texts.
+    std::vector<std::string> Notices() const;
+};
+
+class InProcessHost {
+public:
+    InProcessHost();
+    ~InProcessHost();
+
+    // Starts a test thing with this model and waits until it is registered
+    // and its model loaded (serving the host meanwhile).
+    TestThing StartThing(const std::string& model, bool hangOnClose = false);
+    // Hands the thing actions (see the test thing's help) and waits for them.
+    bool Act(const TestThing& thing, const std::string& actions);
+    // Lets the event loop run for a while (the host's timers, repaints).
+    void Pump(int milliseconds);
+
+    AreaWindow& Area() { return *control->Area(1); }
+    // Where a part's scene object is drawn, in the view's coordinates.
+    QPoint ViewPointOf(int object, int part);
+
+    QTemporaryDir folder;
+    std::string programDir;
+    HostContext host;
+    std::unique_ptr<ControlWindow> control;
+    std::vector<TestThing> things;
+};
+
+// A model of four plain cubes side by side named a, b, c, d.
+std::string FourCubeModel(const std::string& folder);
+
+}  // namespace tesmo::testing

@@ -1,0 +1,182 @@
+// The host's control window and area window as things and users meet them:
+// things register and drive their parts over the endpoint layer, the view
+// shows it, mouse events on the real window reach the things.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene3d/gl/scene_view.h"
+#include "scene3d/material.h"
+#include "scene3d/node.h"
+#include "tests/host_integration/in_process_host.h"
+
+namespace tesmo::testing {
+namespace {
+
+class WidgetsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[24] = "host_integration_test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::string Packed(int object, int part) {
+    return std::to_string(object * 65536 + part);
+}
+
+class InProcessHostTest : public ::testing::Test {
+protected:
+    InProcessHost h;
+};
+
+TEST_F(InProcessHostTest, AThingDrivesItsPartsAndTheViewShowsIt) {
+    const TestThing thing = h.StartThing(FourCubeModel(h.programDir));
+    ASSERT_EQ(h.host.objects.ObjectCount(), 1);
+    const ObjectRecord& object = *h.host.objects.ObjectAt(1);
+    ASSERT_EQ(object.PartCount, 4);
+    EXPECT_TRUE(Has(thing.Notices(), "1000 1")) << "ObjectAssigned";
+    EXPECT_TRUE(Has(thing.Notices(), "1001 1")) << "PartList";
+
+    ASSERT_TRUE(h.Act(thing,
+                      "set 1 2 1.5\r\n"                  // PositionY of a
+                      "set 2 20 0\r\n"                   // hide b
+                      "set 3 33 255\r\n"                 // c front diffuse red
+                      "text 4 21 Press d\r\n"            // hint of d
+                      "text 1 27 seven\r\n"              // PartString of a
+                      "text 4 26 12:30|>x:32|y:32|bc:65280|bt:z\r\n"  // overlay on d, green
+                      "script 3 size:16,16\\nbcolor:0,0,255\\nclear\r\n"
+                      "set 9 1 100\r\n"                  // out of range: ignored
+                      "get 1 27\r\n"
+                      "get 1 2\r\n"));
+    EXPECT_FLOAT_EQ(object.Parts[1]->SceneObject->Position().y(), 1.5F);
+    EXPECT_FALSE(object.Parts[2]->SceneObject->Visible());
+    EXPECT_EQ(object.Parts[4]->HintText, "Press d");
+    EXPECT_EQ(object.Parts[3]->SceneObject->GetMaterial().TextureImage().pixelColor(0, 0),
+              QColor(Qt::blue));
+    EXPECT_EQ(object.Parts[4]->SceneObject->GetMaterial().TextureImage().pixelColor(31, 31),
+              QColor(Qt::green));
+    const std::vector<std::string> log = thing.LogLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.rfind("get 27 ", 0) == 0 && line.ends_with(" 'seven'");
+    })) << "PartString comes back as a text";
+    EXPECT_TRUE(Has(log, "get 2 1.500000 ''")) << "PositionY comes back as a number";
+
+    // The picture: the hidden cube is gone from its place, the others show.
+    h.Pump(100);
+    const QImage frame = h.Area().View().grabFramebuffer();
+    const QPoint a = h.ViewPointOf(1, 1);
+    const QPoint b = h.ViewPointOf(1, 2);
+    const QColor background = frame.pixelColor(2, 2);
+    EXPECT_NE(frame.pixelColor(a), background) << "cube a is drawn";
+    EXPECT_EQ(frame.pixelColor(b), background) << "cube b is hidden";
+}
+
+TEST_F(InProcessHostTest, MouseEventsOnTheViewReachTheThing) {
+    const TestThing thing = h.StartThing(FourCubeModel(h.programDir));
+    ASSERT_TRUE(h.Act(thing, "set 2 30 1\r\nset 3 23 1\r\n"));  // b is a button, c movable
+    scene3d::SceneView& view = h.Area().View();
+    const QPoint a = h.ViewPointOf(1, 1);
+
+    QTest::mouseClick(&view, Qt::LeftButton, {}, a);
+    h.Pump(600);  // no double click with what follows
+    std::vector<std::string> notices = thing.Notices();
+    const std::vector<std::string> click(notices.end() - 2, notices.end());
+    EXPECT_EQ(click, (std::vector<std::string>{"1002 " + Packed(1, 1), "1004 " + Packed(1, 1)}));
+
+    // A double click as the desktop delivers it: press, release, double
+    // click (in place of the second press), release.
+    QTest::mousePress(&view, Qt::LeftButton, {}, a);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, a);
+    QMouseEvent second(QEvent::MouseButtonDblClick, a, view.mapToGlobal(a), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &second);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, a);
+    notices = thing.Notices();
+    std::vector<std::string> pressReleases;
+    for (const std::string& n : notices) {
+        if (n.rfind("1007", 0) != 0) pressReleases.push_back(n);
+    }
+    const std::vector<std::string> lastFive(pressReleases.end() - 5, pressReleases.end());
+    EXPECT_EQ(lastFive, (std::vector<std::string>{"1002 " + Packed(1, 1), "1004 " + Packed(1, 1),
+                                                  "1002 " + Packed(1, 1), "1017 " + Packed(1, 1),
+                                                  "1004 " + Packed(1, 1)}));
+    h.Pump(600);
+
+    // A left drag on a movable part moves its whole object; on a button part
+    // nothing moves; on the background the camera pans.
+    scene3d::Node& root = *h.host.objects.ObjectAt(1)->Root;
+    scene3d::Camera& camera = *h.Area().Scene().camera;
+    const QVector3D cameraStart = camera.Position();
+    const QPoint b = h.ViewPointOf(1, 2);
+    QTest::mousePress(&view, Qt::LeftButton, {}, b);
+    QTest::mouseMove(&view, b + QPoint(10, 0));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, b + QPoint(10, 0));
+    EXPECT_EQ(root.Position(), QVector3D());
+    EXPECT_EQ(camera.Position(), cameraStart);
+    h.Pump(600);
+    const QPoint c = h.ViewPointOf(1, 3);
+    QTest::mousePress(&view, Qt::LeftButton, {}, c);
+    QTest::mouseMove(&view, c + QPoint(10, 0));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, c + QPoint(10, 0));
+    EXPECT_NE(root.Position(), QVector3D());
+    EXPECT_EQ(camera.Position(), cameraStart);
+    h.Pump(600);
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(&view, QPoint(15, 5));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(15, 5));
+    EXPECT_NE(camera.Position(), cameraStart);
+}
+
+TEST_F(InProcessHostTest, RemovingObjectTwoOfFourRenumbersTheOthers) {
+    std::vector<TestThing> things;
+    for (int i = 0; i < 4; ++i) {
+        things.push_back(h.StartThing(""));
+    }
+    ASSERT_EQ(h.host.objects.ObjectCount(), 4);
+    h.host.objects.RemoveObject(2);
+    EXPECT_EQ(things[1].Notices().back(), "6 2") << "ObjectRemoved to the removed object's thing";
+    EXPECT_EQ(things[2].Notices().back(), "1000 2");
+    EXPECT_EQ(things[3].Notices().back(), "1000 3");
+    EXPECT_EQ(things[0].Notices().back(), "1001 1") << "object 1 hears nothing";
+}
+
+TEST_F(InProcessHostTest, AKilledThingLeavesTheHostServingTheOthers) {
+    const TestThing doomed = h.StartThing(FourCubeModel(h.programDir));
+    const TestThing survivor = h.StartThing(FourCubeModel(h.programDir));
+    ASSERT_EQ(::kill(static_cast<pid_t>(doomed.pid), SIGKILL), 0);
+    h.Pump(100);
+    // Notices to the dead thing fail at once; typing reaches both objects.
+    QTest::keyClick(&h.Area(), Qt::Key_7);
+    EXPECT_TRUE(Has(survivor.Notices(), "1026 " + Packed(2, '7')));
+    ASSERT_TRUE(h.Act(survivor, "set 1 1 2.5\r\n"));
+    EXPECT_FLOAT_EQ(h.host.objects.ObjectAt(2)->Parts[1]->SceneObject->Position().x(), 2.5F);
+}
+
+}  // namespace
+}  // namespace tesmo::testing

@@ -1,0 +1,186 @@
+// A small thing for the host's integration tests. It speaks the runner's side
+// of the protocol over the real endpoint layer: it opens its window and block,
+// registers, has its model loaded, writes every request it receives to a log,
+// and carries out actions that a test hands it as copy-data records.
+//
+//   tesmo-test-thing --title TITLE [--model FILE] [--log FILE]
+//                    [--command-line TEXT] [--hang-on-close]
+//
+// Actions (one per line of a record with dwData kActionRecord):
+//   set PART CODE VALUE      SetPartProperty with a number
+//   text PART CODE TEXT      SetPartProperty with a text
+//   get PART CODE            GetPartProperty; logs "get CODE FLOAT" or "get CODE 'TEXT'"
+//   command CODE LPARAM      any command with an empty block
+//   script PART TEXT...      SelectPaintTarget, then a ScriptText record ("\n" ends lines)
+
+#include <QCoreApplication>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/endpoint.h"
+#include "platform/shared_block.h"
+#include "platform/window_messages.h"
+#include "shared/protocol/block_layouts.h"
+#include "shared/protocol/copy_data.h"
+#include "shared/protocol/endpoint_names.h"
+#include "shared/protocol/exchange_block.h"
+#include "shared/protocol/message_codes.h"
+#include "shared/protocol/packed_param.h"
+#include "shared/protocol/property_codes.h"
+
+namespace {
+
+using namespace tesmo;
+
+// dwData of a record that carries actions for this thing.
+constexpr std::uint32_t kActionRecord = 0x7E57;
+
+struct Thing {
+    std::string logPath;
+    bool hangOnClose = false;
+    std::unique_ptr<platform::SharedBlock> block;
+    platform::Handle host = 0;
+    std::int32_t object = 0;
+
+    protocol::BlockSpan Block() { return protocol::BlockAt(block->Data()); }
+
+    void Log(const std::string& line) {
+        std::ofstream out(logPath, std::ios::app);
+        out << line << "\n";
+    }
+
+    void Command(protocol::ThingCommand code, std::int32_t lParam) {
+        platform::SendMessage(host, platform::kWmUser, protocol::CodeValue(code), lParam);
+    }
+
+    void RunAction(const std::string& line) {
+        std::istringstream in(line);
+        std::string verb;
+        in >> verb;
+        if (verb == "set" || verb == "text" || verb == "get") {
+            int part = 0;
+            int code = 0;
+            in >> part >> code;
+            const protocol::PropertyRequest request{object, part,
+                                                    static_cast<protocol::PropertyCode>(code)};
+            if (verb == "set") {
+                float value = 0;
+                in >> value;
+                protocol::WritePropertySet(Block(), request, value);
+                Command(protocol::ThingCommand::SetPartProperty, object);
+            } else if (verb == "text") {
+                std::string text;
+                std::getline(in >> std::ws, text);
+                protocol::WritePropertySetText(Block(), request, text);
+                Command(protocol::ThingCommand::SetPartProperty, object);
+            } else {
+                protocol::WritePropertyRequest(Block(), request);
+                protocol::WritePropertyReply(Block(), -99999.0F);
+                Command(protocol::ThingCommand::GetPartProperty, object);
+                Log("get " + std::to_string(code) + " " +
+                    std::to_string(protocol::ReadPropertyValue(Block())) + " '" +
+                    protocol::ReadPropertyReplyText(Block()) + "'");
+            }
+        } else if (verb == "command") {
+            int code = 0;
+            std::int32_t lParam = 0;
+            in >> code >> lParam;
+            protocol::WriteCText(Block(), "");
+            platform::SendMessage(host, platform::kWmUser, code, lParam);
+        } else if (verb == "script") {
+            int part = 0;
+            in >> part;
+            std::string text;
+            std::getline(in >> std::ws, text);
+            std::vector<std::string> lines;
+            std::size_t start = 0;
+            while (start <= text.size()) {
+                const std::size_t end = text.find("\\n", start);
+                lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos
+                                                                            : end - start));
+                if (end == std::string::npos) break;
+                start = end + 2;
+            }
+            Command(protocol::ThingCommand::SelectPaintTarget,
+                    protocol::PackParam(static_cast<std::uint32_t>(object),
+                                        static_cast<std::uint32_t>(part)));
+            const std::string record = protocol::BuildCopyDataText(lines);
+            platform::SendCopyData(host, 0,
+                                   static_cast<std::uint32_t>(protocol::CopyDataKind::ScriptText),
+                                   QByteArrayView(record.data(), static_cast<qsizetype>(record.size())));
+        }
+    }
+
+    std::int32_t Proc(const platform::Message& m) {
+        Log(std::to_string(m.msg) + " " + std::to_string(m.wParam) + " " + std::to_string(m.lParam));
+        if (m.msg == platform::kWmUser &&
+            m.wParam == protocol::CodeValue(protocol::HostNotice::ObjectAssigned)) {
+            object = m.lParam;
+        }
+        if (m.msg == platform::kWmCopyData && m.dwData == kActionRecord) {
+            const std::string text(m.bytes.data(), static_cast<std::size_t>(m.bytes.size()));
+            for (const std::string& line : protocol::SplitCopyDataLines(text)) {
+                if (!line.empty()) {
+                    RunAction(line);
+                }
+            }
+        }
+        if (m.msg == platform::kWmClose) {
+            if (hangOnClose) {
+                // Stays connected and never answers.
+                for (;;) {
+                    ::pause();
+                }
+            }
+            platform::PostQuit(0);
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Thing thing;
+    std::string title = "Test Thing";
+    std::string model;
+    std::string commandLine = "tesmo-test-thing";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--title" && hasValue) title = argv[++i];
+        else if (arg == "--model" && hasValue) model = argv[++i];
+        else if (arg == "--log" && hasValue) thing.logPath = argv[++i];
+        else if (arg == "--command-line" && hasValue) commandLine = argv[++i];
+        else if (arg == "--hang-on-close") thing.hangOnClose = true;
+    }
+    std::string error;
+    auto endpoint = platform::Endpoint::Open(
+        protocol::kRunnerWindowClass, title,
+        [&thing](const platform::Message& m) { return thing.Proc(m); }, &error);
+    if (!endpoint) {
+        std::fprintf(stderr, "tesmo-test-thing: %s\n", error.c_str());
+        return 1;
+    }
+    thing.block = platform::SharedBlock::Create(endpoint->Handle(), &error);
+    const auto host = platform::FindEndpoint(protocol::kHostWindowClass, protocol::kHostWindowTitle);
+    if (!thing.block || !host) {
+        std::fprintf(stderr, "tesmo-test-thing: no block or no host\n");
+        return 1;
+    }
+    thing.host = *host;
+    protocol::WriteCText(thing.Block(), commandLine);
+    thing.Command(protocol::ThingCommand::RegisterThing, endpoint->Handle());
+    protocol::WriteCText(thing.Block(), model);
+    thing.Command(protocol::ThingCommand::LoadThingModel, thing.object);
+    thing.Log("ready " + std::to_string(thing.object));
+    return QCoreApplication::exec();
+}
