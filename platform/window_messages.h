@@ -2,7 +2,8 @@
 // Message numbers the platform layer itself knows. The thing protocol's own
 // codes live in shared/protocol; these are the system messages every window
 // procedure may see, plus the requests this layer defines for acting on
-// another process's window.
+// another process's window. This is the one place the numbers are written;
+// shared/protocol gives the protocol's names to these same values.
 
 #include <cstdint>
 

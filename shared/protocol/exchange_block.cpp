@@ -10,7 +10,7 @@ namespace tesmo::protocol {
 namespace {
 
 bool FitsWord(std::size_t offset) {
-    return offset <= kExchangeBlockSize - 4;
+    return offset <= platform::kSharedBlockSize - 4;
 }
 
 }  // namespace
@@ -29,10 +29,10 @@ std::string ReadCText(ConstBlockSpan block) {
 }
 
 std::size_t WritePText(BlockSpan block, std::string_view text, std::size_t offset) {
-    if (offset >= kExchangeBlockSize) {
+    if (offset >= platform::kSharedBlockSize) {
         return 0;
     }
-    const std::size_t room = kExchangeBlockSize - offset - 1;
+    const std::size_t room = platform::kSharedBlockSize - offset - 1;
     const std::size_t n = std::min({text.size(), kPTextMax, room});
     block[offset] = static_cast<std::uint8_t>(n);
     std::memcpy(block.data() + offset + 1, text.data(), n);
@@ -40,10 +40,10 @@ std::size_t WritePText(BlockSpan block, std::string_view text, std::size_t offse
 }
 
 std::string ReadPText(ConstBlockSpan block, std::size_t offset) {
-    if (offset >= kExchangeBlockSize) {
+    if (offset >= platform::kSharedBlockSize) {
         return {};
     }
-    const std::size_t room = kExchangeBlockSize - offset - 1;
+    const std::size_t room = platform::kSharedBlockSize - offset - 1;
     const std::size_t n = std::min<std::size_t>(block[offset], room);
     return std::string(reinterpret_cast<const char*>(block.data() + offset + 1), n);
 }

@@ -11,30 +11,38 @@
 #include <string>
 #include <string_view>
 
+#include "platform/shared_block.h"
 #include "shared/protocol/endpoint_names.h"
 
 namespace tesmo::protocol {
 
-// A writable view of a whole exchange block.
-using BlockSpan = std::span<std::uint8_t, kExchangeBlockSize>;
-// A read-only view of a whole exchange block.
-using ConstBlockSpan = std::span<const std::uint8_t, kExchangeBlockSize>;
-// Storage for a block held in ordinary memory (tests, local copies).
-using BlockBuffer = std::array<std::uint8_t, kExchangeBlockSize>;
+// The exchange block is the platform's shared block; its size and name prefix
+// are defined there, and the protocol's names for them must agree.
+static_assert(kExchangeBlockSize == platform::kSharedBlockSize,
+              "the exchange block is the platform's shared block");
+static_assert(kExchangeBlockPrefix == platform::kSharedBlockPrefix,
+              "the exchange block is named as the platform's shared block");
 
-// The block that starts at data, which must hold kExchangeBlockSize bytes
-// (a mapped shared block, for instance).
+// A writable view of a whole exchange block.
+using BlockSpan = std::span<std::uint8_t, platform::kSharedBlockSize>;
+// A read-only view of a whole exchange block.
+using ConstBlockSpan = std::span<const std::uint8_t, platform::kSharedBlockSize>;
+// Storage for a block held in ordinary memory (tests, local copies).
+using BlockBuffer = std::array<std::uint8_t, platform::kSharedBlockSize>;
+
+// The block that starts at data, which must hold a whole block (a mapped
+// shared block, for instance).
 inline BlockSpan BlockAt(std::uint8_t* data) {
-    return BlockSpan(data, kExchangeBlockSize);
+    return BlockSpan(data, platform::kSharedBlockSize);
 }
 inline ConstBlockSpan BlockAt(const std::uint8_t* data) {
-    return ConstBlockSpan(data, kExchangeBlockSize);
+    return ConstBlockSpan(data, platform::kSharedBlockSize);
 }
 
 // Longest text a length-prefixed string holds.
 inline constexpr std::size_t kPTextMax = 255;
 // Longest NUL-terminated text that fits in the block with its NUL.
-inline constexpr std::size_t kCTextMax = kExchangeBlockSize - 1;
+inline constexpr std::size_t kCTextMax = platform::kSharedBlockSize - 1;
 
 // Writes text from offset 0 followed by a NUL. Text longer than kCTextMax is cut
 // so that its NUL still fits. Returns the number of characters written.

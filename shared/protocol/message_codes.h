@@ -3,16 +3,20 @@
 // WM_USER message whose wParam is one of the codes below; copy-data records and
 // the close request use their own message values.
 
+#include "platform/window_messages.h"
+
 #include <cstdint>
 
 namespace tesmo::protocol {
 
+// The numbers themselves are the platform's (platform/window_messages.h); these
+// are the names and the signed type the thing protocol uses for them.
 // Message value of every command and notice; the code travels in wParam.
-inline constexpr std::int32_t WM_USER = 1024;
+inline constexpr std::int32_t WM_USER = std::int32_t(platform::kWmUser);
 // Message value of the close request the host sends to a runner window.
-inline constexpr std::int32_t WM_CLOSE = 16;
+inline constexpr std::int32_t WM_CLOSE = std::int32_t(platform::kWmClose);
 // Message value of a copy-data record (runner to host only).
-inline constexpr std::int32_t WM_COPYDATA = 74;
+inline constexpr std::int32_t WM_COPYDATA = std::int32_t(platform::kWmCopyData);
 
 // Requests a thing runner sends to the host's control window.
 enum class ThingCommand : std::int32_t {

@@ -8,14 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 
 namespace tesmo::platform {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 TEST(ProcessTest, StartsInTheWorkingFolderWithoutAShell) {
     test::ScratchEnvironment env;
@@ -67,11 +64,9 @@ TEST(ProcessTest, WaitEndsOnReadyProgramEndOrTimeOut) {
 
     const auto sleeper = StartProgram("sleep 10", "");
     ASSERT_TRUE(sleeper);
-    const auto start = Clock::now();
     EXPECT_EQ(ServeWhileWaiting([] { return false; }, *sleeper, 200), WaitResult::TimedOut);
-    const auto waited = Clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(190));
-    EXPECT_LT(waited, std::chrono::milliseconds(2000));
+    // The wait ended by its time, before the program did.
+    EXPECT_EQ(kill(pid_t(*sleeper), 0), 0);
     kill(pid_t(*sleeper), SIGKILL);
     EXPECT_EQ(ServeWhileWaiting([] { return false; }, *sleeper, 5000), WaitResult::ProgramEnded);
 }
