@@ -67,9 +67,9 @@ std::string TexturePainter::ResolvePictureName(const std::string& name) {
         return wallpaperFile ? wallpaperFile() : std::string();
     }
     if (capitals == kRandomPictureName) {
-        const bool painted =
-            paint::PaintDrawingScript(paint::RandomizeSampleScript(), "", QImage(),
-                                      ToQString(ScratchPath()), paint::RandomDrawFrom(host_.random));
+        const bool painted = paint::PaintDrawingScript(paint::RandomizeSampleScript(), "", QImage(),
+                                                       ToQString(ScratchPath()),
+                                                       paint::RandomDrawFrom(host_.random));
         return painted ? ScratchPath() : std::string();
     }
     return {};

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/shared_block.h"
+
 namespace tesmo::protocol {
 
 // Class of the host's hidden control window, the receiver of thing commands.
@@ -27,10 +29,10 @@ inline constexpr std::string_view kHostLockName = "Tesmo";
 // Presence lock held by the running thing runner.
 inline constexpr std::string_view kRunnerLockName = "TESMO_CLOCK";
 
-// Size in bytes of a runner's shared exchange block.
-inline constexpr std::size_t kExchangeBlockSize = 8000;
+// Size in bytes of a runner's shared exchange block: the platform's shared block.
+inline constexpr std::size_t kExchangeBlockSize = platform::kSharedBlockSize;
 // Start of the shared block's name; the runner window's handle follows.
-inline constexpr std::string_view kExchangeBlockPrefix = "TESMOMAP";
+inline constexpr std::string_view kExchangeBlockPrefix = platform::kSharedBlockPrefix;
 
 // The block name of a runner window: the prefix and the handle as a signed
 // decimal number without leading zeros ("TESMOMAP1234").

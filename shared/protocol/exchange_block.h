@@ -16,13 +16,6 @@
 
 namespace tesmo::protocol {
 
-// The exchange block is the platform's shared block; its size and name prefix
-// are defined there, and the protocol's names for them must agree.
-static_assert(kExchangeBlockSize == platform::kSharedBlockSize,
-              "the exchange block is the platform's shared block");
-static_assert(kExchangeBlockPrefix == platform::kSharedBlockPrefix,
-              "the exchange block is named as the platform's shared block");
-
 // A writable view of a whole exchange block.
 using BlockSpan = std::span<std::uint8_t, platform::kSharedBlockSize>;
 // A read-only view of a whole exchange block.

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <signal.h>
 #include <sys/wait.h>
+
+#include <cstdlib>
 
 #include <fstream>
 #include <sstream>
@@ -59,6 +63,12 @@ std::vector<std::string> TestThing::Notices() const {
 }
 
 InProcessHost::InProcessHost() {
+    // A runtime folder of its own, so hosts of tests running side by side
+    // never find each other (the test things started here inherit it).
+    const QString runtime = folder.path() + "/runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ::setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 1);
     programDir = folder.path().toStdString() + "/";
     host.programDir = programDir;
     CentreWindowRects(host.settings, 1280, 1024);
@@ -110,9 +120,9 @@ bool InProcessHost::Act(const TestThing& thing, const std::string& actions) {
     if (!target) {
         return false;
     }
-    return platform::SendCopyData(*target, 0, kActionRecord,
-                                  QByteArrayView(actions.data(),
-                                                 static_cast<qsizetype>(actions.size())))
+    return platform::SendCopyData(
+               *target, 0, kActionRecord,
+               QByteArrayView(actions.data(), static_cast<qsizetype>(actions.size())))
         .has_value();
 }
 
@@ -124,8 +134,8 @@ QPoint InProcessHost::ViewPointOf(int object, int part) {
     const scene3d::Node* node = host.objects.ObjectAt(object)->Parts[part]->SceneObject;
     scene3d::SceneView& view = Area().View();
     const scene3d::Camera& camera = *view.GetCamera();
-    const QVector3D clip = camera.ProjectionMatrix(view.size()).map(
-        camera.ViewMatrix().map(node->WorldPosition()));
+    const QVector3D clip =
+        camera.ProjectionMatrix(view.size()).map(camera.ViewMatrix().map(node->WorldPosition()));
     return QPoint(static_cast<int>((clip.x() + 1.0F) / 2.0F * static_cast<float>(view.width())),
                   static_cast<int>((1.0F - clip.y()) / 2.0F * static_cast<float>(view.height())));
 }

@@ -64,14 +64,14 @@ TEST_F(InProcessHostTest, AThingDrivesItsPartsAndTheViewShowsIt) {
     EXPECT_TRUE(Has(thing.Notices(), "1001 1")) << "PartList";
 
     ASSERT_TRUE(h.Act(thing,
-                      "set 1 2 1.5\r\n"                  // PositionY of a
-                      "set 2 20 0\r\n"                   // hide b
-                      "set 3 33 255\r\n"                 // c front diffuse red
-                      "text 4 21 Press d\r\n"            // hint of d
-                      "text 1 27 seven\r\n"              // PartString of a
+                      "set 1 2 1.5\r\n"                               // PositionY of a
+                      "set 2 20 0\r\n"                                // hide b
+                      "set 3 33 255\r\n"                              // c front diffuse red
+                      "text 4 21 Press d\r\n"                         // hint of d
+                      "text 1 27 seven\r\n"                           // PartString of a
                       "text 4 26 12:30|>x:32|y:32|bc:65280|bt:z\r\n"  // overlay on d, green
                       "script 3 size:16,16\\nbcolor:0,0,255\\nclear\r\n"
-                      "set 9 1 100\r\n"                  // out of range: ignored
+                      "set 9 1 100\r\n"  // out of range: ignored
                       "get 1 27\r\n"
                       "get 1 2\r\n"));
     EXPECT_FLOAT_EQ(object.Parts[1]->SceneObject->Position().y(), 1.5F);
@@ -120,7 +120,8 @@ TEST_F(InProcessHostTest, MouseEventsOnTheViewReachTheThing) {
     notices = thing.Notices();
     std::vector<std::string> pressReleases;
     for (const std::string& n : notices) {
-        if (n.rfind("1007", 0) != 0) pressReleases.push_back(n);
+        if (n.rfind("1007", 0) != 0)
+            pressReleases.push_back(n);
     }
     const std::vector<std::string> lastFive(pressReleases.end() - 5, pressReleases.end());
     EXPECT_EQ(lastFive, (std::vector<std::string>{"1002 " + Packed(1, 1), "1004 " + Packed(1, 1),

@@ -103,23 +103,25 @@ struct Thing {
             std::size_t start = 0;
             while (start <= text.size()) {
                 const std::size_t end = text.find("\\n", start);
-                lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos
-                                                                            : end - start));
-                if (end == std::string::npos) break;
+                lines.push_back(
+                    text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+                if (end == std::string::npos)
+                    break;
                 start = end + 2;
             }
             Command(protocol::ThingCommand::SelectPaintTarget,
                     protocol::PackParam(static_cast<std::uint32_t>(object),
                                         static_cast<std::uint32_t>(part)));
             const std::string record = protocol::BuildCopyDataText(lines);
-            platform::SendCopyData(host, 0,
-                                   static_cast<std::uint32_t>(protocol::CopyDataKind::ScriptText),
-                                   QByteArrayView(record.data(), static_cast<qsizetype>(record.size())));
+            platform::SendCopyData(
+                host, 0, static_cast<std::uint32_t>(protocol::CopyDataKind::ScriptText),
+                QByteArrayView(record.data(), static_cast<qsizetype>(record.size())));
         }
     }
 
     std::int32_t Proc(const platform::Message& m) {
-        Log(std::to_string(m.msg) + " " + std::to_string(m.wParam) + " " + std::to_string(m.lParam));
+        Log(std::to_string(m.msg) + " " + std::to_string(m.wParam) + " " +
+            std::to_string(m.lParam));
         if (m.msg == platform::kWmUser &&
             m.wParam == protocol::CodeValue(protocol::HostNotice::ObjectAssigned)) {
             object = m.lParam;
@@ -156,11 +158,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--title" && hasValue) title = argv[++i];
-        else if (arg == "--model" && hasValue) model = argv[++i];
-        else if (arg == "--log" && hasValue) thing.logPath = argv[++i];
-        else if (arg == "--command-line" && hasValue) commandLine = argv[++i];
-        else if (arg == "--hang-on-close") thing.hangOnClose = true;
+        if (arg == "--title" && hasValue)
+            title = argv[++i];
+        else if (arg == "--model" && hasValue)
+            model = argv[++i];
+        else if (arg == "--log" && hasValue)
+            thing.logPath = argv[++i];
+        else if (arg == "--command-line" && hasValue)
+            commandLine = argv[++i];
+        else if (arg == "--hang-on-close")
+            thing.hangOnClose = true;
     }
     std::string error;
     auto endpoint = platform::Endpoint::Open(
@@ -171,7 +178,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     thing.block = platform::SharedBlock::Create(endpoint->Handle(), &error);
-    const auto host = platform::FindEndpoint(protocol::kHostWindowClass, protocol::kHostWindowTitle);
+    const auto host =
+        platform::FindEndpoint(protocol::kHostWindowClass, protocol::kHostWindowTitle);
     if (!thing.block || !host) {
         std::fprintf(stderr, "tesmo-test-thing: no block or no host\n");
         return 1;
