@@ -356,11 +356,14 @@ void AreaWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void AreaWindow::FirstShow() {
-    Settings& settings = services_.host->settings;
     if (services_.startFlags.FirstStart) {
-        settings.BackgroundColour = 0xFFFFFF;
+        services_.host->settings.BackgroundColour = 0xFFFFFF;
     }
     ApplyBackgroundColour();
+}
+
+void AreaWindow::PlaceAtSavedFrame() {
+    const Settings& settings = services_.host->settings;
     const int slot = std::clamp(areaIndex_, 1, kSettingsWindows);
     const WindowFrame frame = settings.WindowRects[static_cast<std::size_t>(slot)];
     QRect bounds(frame.left, frame.top, frame.width, frame.height);

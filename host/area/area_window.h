@@ -81,6 +81,10 @@ public:
     const BarsShown& Bars() const { return bars_; }
     int Zone() const { return zone_; }
 
+    // Takes the frame the settings keep for this window (before it is first
+    // shown, so the window appears there).
+    void PlaceAtSavedFrame();
+
     // Full screen on or off (also Alt+Enter and a double click on the caption).
     void ToggleFullScreen();
     bool IsFullScreen() const { return fullScreen_; }

@@ -215,6 +215,7 @@ ThingCommandWindows ControlWindow::CommandWindows() {
             area = showLastWhenFull ? areas_.back().get() : CurrentArea();
         } else {
             host_.objects.CurrentArea = area->AreaIndex();
+            area->PlaceAtSavedFrame();
         }
         if (area != nullptr) {
             area->show();
@@ -276,6 +277,7 @@ void ControlWindow::FirstPaint() {
     AreaWindow* first = CreateArea();
     host_.objects.CurrentArea = 1;
     host_.objects.LoadArea = 1;
+    first->PlaceAtSavedFrame();
     first->show();
     // The idle work runs each time the event loop is about to wait.
     if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
