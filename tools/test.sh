@@ -43,8 +43,10 @@ run_tests() {
 status=0
 if [ "$sanitize" = 1 ]; then
   echo "== Logic tests built with AddressSanitizer and UndefinedBehaviorSanitizer"
-  # Logic tests run on Qt's offscreen platform and need no display.
-  ctest --test-dir "$asan_build" --output-on-failure -j"$(nproc)" -L unit || status=1
+  # Logic tests run on Qt's offscreen platform and need no display; so does
+  # listing them, which starts some of the test programs.
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$asan_build" --output-on-failure -j"$(nproc)" \
+    -L unit || status=1
 fi
 echo "== All tests"
 run_tests ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=1

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -136,10 +137,10 @@ struct Thing {
         }
         if (m.msg == platform::kWmClose) {
             if (hangOnClose) {
-                // Stays connected and never answers.
-                for (;;) {
-                    ::pause();
-                }
+                // Stays connected and does not answer; gone after a minute so
+                // that no test run leaves it behind for long.
+                ::sleep(60);
+                std::_Exit(0);
             }
             platform::PostQuit(0);
         }
