@@ -13,6 +13,7 @@
 
 #include "host/context/host_context.h"
 #include "host/control/control_window.h"
+#include "host/control/host_application.h"
 #include "host/control/message_boxes.h"
 #include "host/registry/platform_registry.h"
 #include "host/scene/catalogue/catalogue.h"
@@ -68,7 +69,7 @@ void ChooseWindowPlatform() {
 int main(int argc, char** argv) {
     ChooseWindowPlatform();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    HostApplication app(argc, argv);
     QApplication::setApplicationName("Tesmo");
     QApplication::setQuitOnLastWindowClosed(false);
 
