@@ -5,12 +5,11 @@
 // window decides what those do.
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QWidget>
 
 #include <functional>
-
-class QMouseEvent;
 
 namespace tesmo {
 
@@ -29,33 +28,45 @@ struct PointerHandlers {
     std::function<void(QMouseEvent& event)> doubleClick;
 };
 
-// A label that hands its mouse events on: the drag handle, the title, the
-// knobs and the resize handles.
-class PointerLabel : public QLabel {
-    Q_OBJECT
+// Hands a widget's mouse events to its handlers; events without a handler
+// go on to the parent as usual. A second press arrives as a double click and
+// goes to the press handler unless a double-click handler is set.
+template <class Widget>
+class PointerForwarding : public Widget {
 public:
-    PointerLabel(const QString& text, QWidget* parent);
+    using Widget::Widget;
     PointerHandlers handlers;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override { Hand(handlers.press, event); }
+    void mouseMoveEvent(QMouseEvent* event) override { Hand(handlers.move, event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { Hand(handlers.release, event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        Hand(handlers.doubleClick ? handlers.doubleClick : handlers.press, event);
+    }
+
+private:
+    static void Hand(const std::function<void(QMouseEvent&)>& handler, QMouseEvent* event) {
+        if (handler) {
+            handler(*event);
+            event->accept();
+        } else {
+            event->ignore();
+        }
+    }
+};
+
+// A label that hands its mouse events on: the drag handle, the title, the
+// knobs and the resize handles.
+class PointerLabel : public PointerForwarding<QLabel> {
+public:
+    PointerLabel(const QString& text, QWidget* parent);
 };
 
 // A bar that hands its own mouse events on (the caption bar).
-class PointerBar : public AreaBar {
-    Q_OBJECT
+class PointerBar : public PointerForwarding<AreaBar> {
 public:
     PointerBar(QWidget* parent, const QColor& colour);
-    PointerHandlers handlers;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 // A caption button.

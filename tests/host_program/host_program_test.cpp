@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <string>
@@ -20,6 +18,7 @@
 #include "platform/registry.h"
 #include "platform/window_messages.h"
 #include "shared/protocol/endpoint_names.h"
+#include "tests/host_program/program_folder.h"
 
 namespace {
 
@@ -28,19 +27,8 @@ using namespace tesmo;
 class HostProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(scratch_.isValid());
-        const QString root = scratch_.path();
-        ASSERT_TRUE(QDir(root).mkpath("runtime") && QDir(root).mkpath("config") &&
-                    QDir(root).mkpath("program"));
-        QFile::setPermissions(root + "/runtime",
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        setenv("XDG_RUNTIME_DIR", (root + "/runtime").toLocal8Bit().constData(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").toLocal8Bit().constData(), 1);
-        // No modal box may wait for a click in a test.
-        setenv("TESMO_MESSAGE_BOXES", "stderr", 1);
-        programDir_ = (root + "/program/").toStdString();
-        ASSERT_TRUE(
-            QFile::copy(TESMO_BIN_DIR "/tesmo", QString::fromStdString(programDir_) + "tesmo"));
+        ASSERT_TRUE(folder_.Make());
+        programDir_ = folder_.Path();
     }
 
     // Starts the host; when it opens its control window (it runs, rather
@@ -69,7 +57,7 @@ protected:
                platform::WaitResult::ProgramEnded;
     }
 
-    QTemporaryDir scratch_;
+    tesmo::testing::ProgramFolder folder_;
     std::string programDir_;
 };
 

@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -29,6 +25,7 @@
 #include "shared/protocol/exchange_block.h"
 #include "shared/protocol/message_codes.h"
 #include "shared/protocol/packed_param.h"
+#include "tests/host_program/program_folder.h"
 
 namespace {
 
@@ -46,17 +43,8 @@ bool Contains(const std::string& text, const std::string& part) {
 class HostRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(scratch_.isValid());
-        const QString root = scratch_.path();
-        ASSERT_TRUE(QDir(root).mkpath("runtime") && QDir(root).mkpath("config") &&
-                    QDir(root).mkpath("program"));
-        QFile::setPermissions(root + "/runtime",
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        setenv("XDG_RUNTIME_DIR", (root + "/runtime").toLocal8Bit().constData(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").toLocal8Bit().constData(), 1);
-        setenv("TESMO_MESSAGE_BOXES", "stderr", 1);
-        dir_ = (root + "/program/").toStdString();
-        ASSERT_TRUE(QFile::copy(TESMO_BIN_DIR "/tesmo", QString::fromStdString(dir_) + "tesmo"));
+        ASSERT_TRUE(folder_.Make());
+        dir_ = folder_.Path();
         // Not a first start: the install is recorded.
         auto key = platform::RegistryKey::Open("\\Software\\Tesmo Software\\Tesmo", true);
         ASSERT_TRUE(key && key->WriteString("%PATH%", dir_));
@@ -136,7 +124,7 @@ protected:
         return false;
     }
 
-    QTemporaryDir scratch_;
+    tesmo::testing::ProgramFolder folder_;
     std::string dir_;
     std::vector<std::int64_t> started_;
 };

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/area/area_scene.h"
 #include "host/context/host_context.h"
 #include "host/scene/model/model_loader.h"
 #include "scene3d/camera.h"
@@ -64,31 +65,16 @@ void RestartUnderVirtualDisplay(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
-// The parts of an area window's scene a model needs to be seen: the camera's
-// centre, the parent of all objects, the two lights and the camera.
-struct AreaScene {
-    explicit AreaScene(const RenderOptions& options) {
-        using namespace tesmo::scene3d;
-        auto* centre = scene.Root().Create<DummyCube>("CamCentr1");
-        dummyCube1 = scene.Root().Create<DummyCube>("DummyCube1");
-        dummyCube1->SetChildDrawOrder(ChildOrder::FarthestFirst);
-        const QVector3D lights[] = {{-50, -50, -50}, {500, 500, 500}};
-        for (int i = 0; i < 2; ++i) {
-            auto* light = scene.Root().Create<LightSource>("GLLightSource" + std::to_string(i + 1));
-            light->SetPosition(lights[i]);
-            light->SetSpotCutOff(180);
-        }
-        camera = scene.Root().Create<Camera>("GLCamera1");
-        camera->SetPosition(options.camera);
-        camera->SetTarget(centre);
-        camera->SetDepthOfView(10000);
-        camera->SetFocalLength(static_cast<float>(options.size.width()) / 8.0F);
-        object.Root = dummyCube1->Create<DummyCube>("");
+// An area window's scene as a new window starts it, with the camera where
+// the options put it and one object to load the model into.
+struct RenderScene {
+    explicit RenderScene(const RenderOptions& options) {
+        area.camera->SetPosition(options.camera);
+        area.FitCameraToView(options.size);
+        object.Root = area.objects->Create<tesmo::scene3d::DummyCube>("");
     }
 
-    tesmo::scene3d::Scene scene;
-    tesmo::scene3d::DummyCube* dummyCube1 = nullptr;
-    tesmo::scene3d::Camera* camera = nullptr;
+    tesmo::AreaScene area;
     tesmo::ObjectRecord object;
 };
 
@@ -120,10 +106,10 @@ int main(int argc, char** argv) {
     // the thing's folder.
     QDir::setCurrent(model.absolutePath());
 
-    AreaScene area(options);
+    RenderScene render(options);
     tesmo::HostContext host;
     tesmo::ModelLoadContext context =
-        tesmo::HostModelLoadContext(host, &area.object, area.dummyCube1);
+        tesmo::HostModelLoadContext(host, &render.object, render.area.objects);
     context.showInformation = [](const std::string& text) {
         std::cerr << "tesmo-render: " << text << "\n";
     };
@@ -146,7 +132,8 @@ int main(int argc, char** argv) {
     }
     tesmo::scene3d::ViewSettings settings;
     settings.background = tesmo::scene3d::Colour::FromBgr(kAreaBackground);
-    const QImage picture = renderer.Render(area.scene.Root(), *area.camera, options.size, settings);
+    const QImage picture =
+        renderer.Render(render.area.scene.Root(), *render.area.camera, options.size, settings);
     if (picture.isNull()) {
         std::cerr << "tesmo-render: drawing failed\n";
         return 3;
@@ -155,7 +142,7 @@ int main(int argc, char** argv) {
         std::cerr << "tesmo-render: cannot write " << options.output << "\n";
         return 1;
     }
-    std::cout << "tesmo-render: " << area.object.PartCount << " parts drawn into " << options.output
-              << "\n";
+    std::cout << "tesmo-render: " << render.object.PartCount << " parts drawn into "
+              << options.output << "\n";
     return 0;
 }
