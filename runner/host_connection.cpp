@@ -1,0 +1,114 @@
+#include "runner/host_connection.h"
+
+#include <QByteArrayView>
+
+#include "platform/endpoint.h"
+#include "platform/window_messages.h"
+#include "shared/protocol/block_layouts.h"
+#include "shared/protocol/copy_data.h"
+#include "shared/protocol/packed_param.h"
+
+namespace tesmo::runner {
+
+namespace {
+
+using protocol::ThingCommand;
+
+std::int32_t Packed(std::int32_t object, std::int32_t part) {
+    // Object numbers stay below 101 and part numbers below 302, but a thing
+    // may hand anything here; what does not fit names no part.
+    if (object < 0 || object > 0xFFFF || part < 0 || part > 0xFFFF) {
+        return protocol::PackParam(0, 0);
+    }
+    return protocol::PackParam(static_cast<std::uint32_t>(object),
+                               static_cast<std::uint32_t>(part));
+}
+
+}  // namespace
+
+std::optional<std::int32_t> HostConnection::Send(ThingCommand code, std::int32_t lParam) {
+    return platform::SendMessage(host_, platform::kWmUser, protocol::CodeValue(code), lParam);
+}
+
+std::optional<std::int32_t> HostConnection::SendWithin(ThingCommand code, std::int32_t lParam,
+                                                       int timeoutMs) {
+    return platform::SendMessageWithin(host_, platform::kWmUser, protocol::CodeValue(code), lParam,
+                                       timeoutMs);
+}
+
+void HostConnection::SetNumber(std::int32_t object, std::int32_t part, protocol::PropertyCode code,
+                               float value) {
+    protocol::WritePropertySet(block_, {object, part, code}, value);
+    Send(ThingCommand::SetPartProperty, object);
+}
+
+void HostConnection::SetText(std::int32_t object, std::int32_t part, protocol::PropertyCode code,
+                             std::string_view text) {
+    protocol::WritePropertySetText(block_, {object, part, code}, text);
+    Send(ThingCommand::SetPartProperty, object);
+}
+
+float HostConnection::GetNumber(std::int32_t object, std::int32_t part,
+                                protocol::PropertyCode code) {
+    protocol::WritePropertyRequest(block_, {object, part, code});
+    // A host that ignores the request leaves the block as it is.
+    protocol::WritePropertyReply(block_, 0.0F);
+    if (!Send(ThingCommand::GetPartProperty, object)) {
+        return 0.0F;
+    }
+    return protocol::ReadPropertyValue(block_);
+}
+
+std::int32_t HostConnection::CreatePart(std::int32_t object, std::int32_t partKind) {
+    protocol::WriteCreateRequest(block_, partKind);
+    if (!Send(ThingCommand::CreatePart, object)) {
+        return 0;
+    }
+    return protocol::ReadCreateReply(block_);
+}
+
+void HostConnection::ReparentPart(std::int32_t object, std::int32_t part, std::int32_t parent) {
+    protocol::WriteParentPart(block_, parent);
+    Send(ThingCommand::ReparentPart, Packed(object, part));
+}
+
+void HostConnection::ShowSettingsPage(std::int32_t lParam, std::string_view page) {
+    protocol::WriteCText(block_, page);
+    Send(ThingCommand::ShowSettingsPage, lParam);
+}
+
+void HostConnection::ShellOpenFile(std::int32_t object, std::string_view path) {
+    protocol::WritePText(block_, path);
+    Send(ThingCommand::ShellOpenFile, object);
+}
+
+void HostConnection::ShowShutdownDialog() {
+    Send(ThingCommand::ShowShutdownDialog, 0);
+}
+
+void HostConnection::PaintScriptFile(std::int32_t object, std::int32_t part,
+                                     std::string_view request) {
+    protocol::WritePText(block_, request);
+    Send(ThingCommand::PaintScriptFile, Packed(object, part));
+}
+
+void HostConnection::PaintScriptText(std::int32_t object, std::int32_t part,
+                                     std::span<const std::string> lines) {
+    if (!Send(ThingCommand::SelectPaintTarget, Packed(object, part))) {
+        return;
+    }
+    const std::string record = protocol::BuildCopyDataText(lines);
+    platform::SendCopyData(host_, runnerWindow_,
+                           static_cast<std::uint32_t>(protocol::CopyDataKind::ScriptText),
+                           QByteArrayView(record.data(), static_cast<qsizetype>(record.size())));
+}
+
+std::string HostConnection::ResolvePictureName(std::int32_t object, std::string_view name) {
+    protocol::WritePText(block_, name);
+    if (!Send(ThingCommand::ResolvePictureName, object)) {
+        return {};
+    }
+    return protocol::ReadPText(block_);
+}
+
+}  // namespace tesmo::runner

@@ -1,0 +1,52 @@
+#pragma once
+// The runner's requests to the host's control window: each writes its
+// arguments at the start of the exchange block, sends one message and reads
+// the answer from the block before the send returns.
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/handle.h"
+#include "runner/host_requests.h"
+#include "shared/protocol/exchange_block.h"
+#include "shared/protocol/message_codes.h"
+
+namespace tesmo::runner {
+
+class HostConnection : public HostRequests {
+public:
+    HostConnection(platform::Handle host, platform::Handle runnerWindow, protocol::BlockSpan block)
+        : host_(host), runnerWindow_(runnerWindow), block_(block) {}
+
+    platform::Handle Host() const { return host_; }
+    protocol::BlockSpan Block() { return block_; }
+
+    // Sends a command whose block content the caller has written; nullopt
+    // when the host could not be reached.
+    std::optional<std::int32_t> Send(protocol::ThingCommand code, std::int32_t lParam);
+    // The same, giving up after timeoutMs without an answer.
+    std::optional<std::int32_t> SendWithin(protocol::ThingCommand code, std::int32_t lParam,
+                                           int timeoutMs);
+
+    void SetNumber(std::int32_t object, std::int32_t part, protocol::PropertyCode code,
+                   float value) override;
+    void SetText(std::int32_t object, std::int32_t part, protocol::PropertyCode code,
+                 std::string_view text) override;
+    float GetNumber(std::int32_t object, std::int32_t part, protocol::PropertyCode code) override;
+    std::int32_t CreatePart(std::int32_t object, std::int32_t partKind) override;
+    void ReparentPart(std::int32_t object, std::int32_t part, std::int32_t parent) override;
+    void ShowSettingsPage(std::int32_t lParam, std::string_view page) override;
+    void ShellOpenFile(std::int32_t object, std::string_view path) override;
+    void ShowShutdownDialog() override;
+    void PaintScriptFile(std::int32_t object, std::int32_t part, std::string_view request) override;
+    void PaintScriptText(std::int32_t object, std::int32_t part,
+                         std::span<const std::string> lines) override;
+    std::string ResolvePictureName(std::int32_t object, std::string_view name) override;
+
+private:
+    platform::Handle host_;
+    platform::Handle runnerWindow_;
+    protocol::BlockSpan block_;
+};
+
+}  // namespace tesmo::runner

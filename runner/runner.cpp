@@ -1,0 +1,382 @@
+#include "runner/runner.h"
+
+#include <cassert>
+#include <utility>
+
+#include "platform/tick.h"
+#include "platform/window_messages.h"
+#include "runner/command_text.h"
+#include "runner/kind_things.h"
+#include "runner/settings_files.h"
+#include "shared/protocol/block_layouts.h"
+#include "shared/protocol/endpoint_names.h"
+#include "shared/protocol/message_codes.h"
+#include "shared/protocol/packed_param.h"
+#include "shared/protocol/settings_page.h"
+
+namespace tesmo::runner {
+
+namespace {
+
+using protocol::HostNotice;
+using protocol::ThingCommand;
+
+// Sent to a window as it goes away; the runner ends then as on a close.
+constexpr std::uint32_t kWmDestroy = 2;
+// Longest instance id taken from the host.
+constexpr std::size_t kLongestInstanceId = 255;
+
+// An instance id is part of a file name, so only what the host's own rule
+// gives is taken: letters and digits.
+bool UsableInstanceId(std::string_view id) {
+    if (id.empty() || id.size() > kLongestInstanceId) {
+        return false;
+    }
+    for (const char c : id) {
+        const bool letterOrDigit =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!letterOrDigit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Runner::Runner(RunnerOptions options) : options_(std::move(options)), random_(FreshRandomSource()) {
+    if (!options_.MakeThing) {
+        options_.MakeThing = [dir = options_.RunnerDir](ThingKind kind) {
+            return MakeKindThing(kind, dir);
+        };
+    }
+    if (!options_.TickCount) {
+        options_.TickCount = [] { return platform::TickCount(); };
+    }
+    if (!options_.Quit) {
+        options_.Quit = [] { platform::PostQuit(0); };
+    }
+}
+
+Runner::~Runner() = default;
+
+bool Runner::Open(std::string* error) {
+    window_ = platform::Endpoint::Open(
+        protocol::kRunnerWindowClass, protocol::kRunnerWindowTitle,
+        [this](const platform::Message& message) { return Receive(message); }, error);
+    if (!window_) {
+        return false;
+    }
+    block_ = platform::SharedBlock::Create(window_->Handle(), error);
+    if (!block_) {
+        window_.reset();
+        return false;
+    }
+    return true;
+}
+
+platform::Handle Runner::Window() const {
+    return window_ ? window_->Handle() : 0;
+}
+
+void Runner::BindHost(platform::Handle host) {
+    assert(block_ && "Runner::BindHost: Open the runner first");
+    host_ = std::make_unique<HostConnection>(host, window_->Handle(),
+                                             protocol::BlockAt(block_->Data()));
+}
+
+const ThingSlot& Runner::Slot(int number) const {
+    assert(number >= 1 && number <= slotCount_ && "Runner::Slot: number of a slot in use");
+    return slots_[static_cast<std::size_t>(number)];
+}
+
+int Runner::SlotOfObject(std::int32_t object) const {
+    const auto found = objectSlots_.find(object);
+    return found == objectSlots_.end() ? 0 : found->second;
+}
+
+ThingSlot* Runner::SlotFor(std::int32_t object) {
+    const int number = SlotOfObject(object);
+    if (number == 0 || !slots_[static_cast<std::size_t>(number)].Thing) {
+        return nullptr;
+    }
+    return &slots_[static_cast<std::size_t>(number)];
+}
+
+ThingLink Runner::LinkOf(ThingSlot& slot) {
+    return ThingLink(*host_, slot.Object);
+}
+
+void Runner::AddThing(std::string_view commandText) {
+    assert(host_ && "Runner::AddThing: bind the host first");
+    if (slotCount_ < kThingSlotCount) {
+        ++slotCount_;
+    }
+    const int number = slotCount_;
+    ThingSlot& slot = slots_[static_cast<std::size_t>(number)];
+    // A replaced thing's object stays with the host, but its notices no
+    // longer reach a thing: the slot's new thing starts afresh.
+    if (slot.Object != 0) {
+        objectSlots_.erase(slot.Object);
+    }
+    const ClassifiedCommand command = ClassifyCommandLine(commandText);
+    slot.Object = 0;
+    slot.InstanceId.clear();
+    slot.StartTick = options_.TickCount();
+    slot.Kind = command.Kind;
+    slot.Thing = options_.MakeThing(command.Kind);
+
+    registering_ = number;
+    protocol::WriteCText(host_->Block(), RegistrationText(command.CommandText));
+    host_->Send(ThingCommand::RegisterThing, window_->Handle());
+    registering_ = 0;
+
+    // Without an object number (the host's table is full, or it is gone) the
+    // model would land in whatever object the host made last.
+    if (slot.Object == 0) {
+        return;
+    }
+    const std::string model =
+        command.Kind == ThingKind::Desktop ? std::string() : ModelFileName(command.CommandText);
+    protocol::WriteCText(host_->Block(), model);
+    host_->Send(ThingCommand::LoadThingModel, slot.Object);
+}
+
+void Runner::AddFirstThing(std::string_view commandText) {
+    AddThing(commandText);
+    liveCount_ = 1;
+    ThingSlot& first = slots_[1];
+    if (first.Thing && first.Object != 0) {
+        LoadSettingsFile(first, SettingsFileOf(first));
+    }
+}
+
+void Runner::ReloadCatalogue() {
+    host_->Send(ThingCommand::ReloadCatalogue, 0);
+}
+
+void Runner::StartTimers() {
+    heartbeatTimer_ = std::make_unique<QTimer>();
+    heartbeatTimer_->setInterval(kHeartbeatIntervalMs);
+    QObject::connect(heartbeatTimer_.get(), &QTimer::timeout, [this] { HeartbeatTimer(); });
+    heartbeatTimer_->start();
+    tickTimer_ = std::make_unique<QTimer>();
+    tickTimer_->setInterval(1000);
+    QObject::connect(tickTimer_.get(), &QTimer::timeout, [this] { TickTimer(); });
+    tickTimer_->start();
+}
+
+void Runner::HeartbeatTimer() {
+    switch (heartbeat_.OnTimer(options_.TickCount(), random_)) {
+        case Heartbeat::Step::Wait:
+            break;
+        case Heartbeat::Step::Quit:
+            EndRunner();
+            break;
+        case Heartbeat::Step::SendProbe: {
+            // The probe names a thing the host still holds, so that its echo
+            // comes back to this runner and not to another object's program.
+            std::int32_t object = 0;
+            for (int number = 1; number <= slotCount_; ++number) {
+                if (slots_[static_cast<std::size_t>(number)].Object != 0) {
+                    object = slots_[static_cast<std::size_t>(number)].Object;
+                    break;
+                }
+            }
+            if (host_ && object >= 0 && object <= 0xFFFF) {
+                // A host that is alive but stuck must not hold the runner:
+                // the send gives up, and the unanswered probe ends the runner.
+                host_->SendWithin(
+                    ThingCommand::Heartbeat,
+                    protocol::PackParam(static_cast<std::uint32_t>(object), heartbeat_.Token()),
+                    platform::kBoundedSendMs);
+            }
+            break;
+        }
+    }
+}
+
+void Runner::TickTimer() {
+    const std::uint32_t now = options_.TickCount();
+    for (int number = 1; number <= slotCount_; ++number) {
+        ThingSlot& slot = slots_[static_cast<std::size_t>(number)];
+        if (slot.Thing && slot.Object != 0 && host_) {
+            ThingLink link = LinkOf(slot);
+            slot.Thing->Tick(link, now - slot.StartTick);
+        }
+    }
+}
+
+void Runner::EndRunner() {
+    options_.Quit();
+}
+
+std::int32_t Runner::Receive(const platform::Message& message) {
+    switch (message.msg) {
+        case platform::kWmClose:
+        case platform::kWmQuit:
+        case kWmDestroy:
+            EndRunner();
+            return 0;
+        case platform::kWmUser:
+            if (host_) {
+                Notice(message.wParam, message.lParam);
+            }
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+void Runner::Notice(std::int32_t code, std::int32_t lParam) {
+    const protocol::BlockSpan block = host_->Block();
+    if (code == protocol::CodeValue(protocol::RunnerCommand::ForwardCommandLine)) {
+        ++liveCount_;
+        AddThing(protocol::ReadForwardedCommandLine(block));
+        return;
+    }
+    switch (static_cast<HostNotice>(code)) {
+        case HostNotice::ObjectRemoved:
+            ObjectRemoved(lParam);
+            return;
+        case HostNotice::ObjectAssigned:
+            ObjectAssigned(lParam);
+            return;
+        case HostNotice::PartList:
+            if (ThingSlot* slot = SlotFor(lParam)) {
+                const std::string partList = protocol::ReadCText(block);
+                ThingLink link = LinkOf(*slot);
+                slot->Thing->PartListArrived(link, partList);
+            }
+            return;
+        case HostNotice::HeartbeatEcho:
+            heartbeat_.OnEcho(protocol::ParamLow(lParam));
+            return;
+        case HostNotice::SaveThingSettings:
+            SaveSettings(lParam);
+            return;
+        case HostNotice::LoadThingSettings:
+            LoadSettings(lParam);
+            return;
+        default:
+            break;
+    }
+    ThingSlot* slot = SlotFor(protocol::ParamObject(lParam));
+    if (!slot) {
+        return;
+    }
+    const std::int32_t low = protocol::ParamLow(lParam);
+    ThingLink link = LinkOf(*slot);
+    switch (static_cast<HostNotice>(code)) {
+        case HostNotice::PartPressed:
+            slot->Thing->PartPressed(link, low);
+            break;
+        case HostNotice::PartReleased:
+            slot->Thing->PartReleased(link, low);
+            break;
+        case HostNotice::PartDoubleClicked:
+            slot->Thing->PartDoubleClicked(link, low);
+            break;
+        case HostNotice::KeyTyped:
+            slot->Thing->KeyTyped(link, low);
+            break;
+        case HostNotice::SkinChanged:
+            slot->Thing->SkinChanged(link, protocol::ReadCText(block));
+            break;
+        case HostNotice::SettingsRequested:
+            // A kind without settings answers with the empty page.
+            host_->ShowSettingsPage(lParam, slot->Thing->SettingsPage());
+            break;
+        case HostNotice::SettingsApplied:
+            slot->Thing->SettingsApplied(link,
+                                         protocol::ParseSettingsValues(protocol::ReadCText(block)));
+            break;
+        default:
+            break;
+    }
+}
+
+void Runner::ObjectAssigned(std::int32_t object) {
+    if (object <= 0) {
+        return;
+    }
+    int number = registering_;
+    if (number != 0) {
+        ThingSlot& slot = slots_[static_cast<std::size_t>(number)];
+        if (slot.InstanceId.empty()) {
+            const std::string id = protocol::ReadCText(host_->Block());
+            if (UsableInstanceId(id)) {
+                slot.InstanceId = id;
+            }
+        }
+    } else {
+        // Renumbering after a removal: the thing that had the next number.
+        number = SlotOfObject(object + 1);
+        if (number == 0) {
+            return;
+        }
+        objectSlots_.erase(object + 1);
+    }
+    ThingSlot& slot = slots_[static_cast<std::size_t>(number)];
+    slot.Object = object;
+    objectSlots_[object] = number;
+    if (slot.Thing) {
+        ThingLink link = LinkOf(slot);
+        slot.Thing->Assigned(link);
+    }
+}
+
+void Runner::ObjectRemoved(std::int32_t object) {
+    if (ThingSlot* slot = SlotFor(object)) {
+        slot->Thing->Removed();
+        slot->Object = 0;
+        objectSlots_.erase(object);
+    }
+    if (liveCount_ > 0) {
+        --liveCount_;
+    }
+    if (liveCount_ == 0) {
+        EndRunner();
+    }
+}
+
+std::string Runner::SettingsFileOf(const ThingSlot& slot) const {
+    return DefaultSettingsFile(options_.RunnerDir, slot.Kind, slot.InstanceId);
+}
+
+void Runner::SaveSettings(std::int32_t lParam) {
+    const protocol::SettingsTarget target = protocol::ReadSettingsParam(lParam);
+    ThingSlot* slot = SlotFor(target.object);
+    if (!slot || !slot->Thing->HasSettings()) {
+        return;
+    }
+    // A file the host names is used as it is: it is only ever opened, never
+    // handed to a shell or another program.
+    const std::string path =
+        target.withFile ? protocol::ReadPText(host_->Block()) : SettingsFileOf(*slot);
+    WriteSettingsFile(path, slot->Thing->SettingsFileLines());
+}
+
+void Runner::LoadSettings(std::int32_t lParam) {
+    const protocol::SettingsTarget target = protocol::ReadSettingsParam(lParam);
+    ThingSlot* slot = SlotFor(target.object);
+    if (!slot) {
+        return;
+    }
+    LoadSettingsFile(*slot,
+                     target.withFile ? protocol::ReadPText(host_->Block()) : SettingsFileOf(*slot));
+}
+
+void Runner::LoadSettingsFile(ThingSlot& slot, const std::string& path) {
+    if (!slot.Thing->HasSettings()) {
+        return;
+    }
+    const auto lines = ReadSettingsFile(path);
+    if (!lines) {
+        return;
+    }
+    ThingLink link = LinkOf(slot);
+    slot.Thing->SettingsFileLoaded(link, *lines);
+}
+
+}  // namespace tesmo::runner

@@ -1,0 +1,106 @@
+#include "runner/start_up.h"
+
+#include <QProcess>
+#include <QString>
+
+#include <unistd.h>
+#include <chrono>
+#include <climits>
+
+#include "platform/endpoint.h"
+#include "platform/registry.h"
+#include "platform/shared_block.h"
+#include "platform/window_messages.h"
+#include "runner/installed_things.h"
+#include "shared/protocol/block_layouts.h"
+#include "shared/protocol/endpoint_names.h"
+#include "shared/protocol/message_codes.h"
+
+namespace tesmo::runner {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// How often a wait looks for a window that no message announces.
+constexpr int kLookEveryMs = 50;
+
+// Looks for an endpoint until found, the program pid ends (0: none to watch)
+// or waitMs pass. This process's own endpoints are served meanwhile.
+std::optional<platform::Handle> LookFor(std::string_view className, std::string_view title,
+                                        std::int64_t pid, int waitMs) {
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        if (auto found = platform::FindEndpoint(className, title)) {
+            return found;
+        }
+        if (SteadyClock::now() >= deadline) {
+            return std::nullopt;
+        }
+        if (platform::ServeWhileWaiting([] { return false; }, pid, kLookEveryMs) ==
+            platform::WaitResult::ProgramEnded) {
+            return platform::FindEndpoint(className, title);
+        }
+    }
+}
+
+}  // namespace
+
+std::string RunnerDirOfExecutable() {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    std::string path = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos) {
+        return path.substr(0, slash + 1);
+    }
+    if (::getcwd(buffer, sizeof buffer) != nullptr) {
+        std::string cwd(buffer);
+        return cwd.ends_with('/') ? cwd : cwd + "/";
+    }
+    return "./";
+}
+
+std::optional<platform::Handle> FindOrStartHost(int waitMs) {
+    if (auto host =
+            platform::FindEndpoint(protocol::kHostWindowClass, protocol::kHostWindowTitle)) {
+        return host;
+    }
+    const auto key = platform::RegistryKey::Open(kInstallKeyPath, false);
+    std::string folder = key ? key->ReadString(kInstallFolderValue).value_or("") : "";
+    if (folder.empty()) {
+        return std::nullopt;
+    }
+    if (!folder.ends_with('/')) {
+        folder += '/';
+    }
+    // Started directly by its path: the recorded folder is never read as a
+    // command line, whatever characters it holds.
+    qint64 pid = 0;
+    if (!QProcess::startDetached(QString::fromStdString(folder + "tesmo"), {},
+                                 QString::fromStdString(folder), &pid)) {
+        return std::nullopt;
+    }
+    return LookFor(protocol::kHostWindowClass, protocol::kHostWindowTitle, pid, waitMs);
+}
+
+bool HandOverCommandLine(const std::string& commandText, int waitMs) {
+    const auto runner =
+        LookFor(protocol::kRunnerWindowClass, protocol::kRunnerWindowTitle, 0, waitMs);
+    if (!runner) {
+        return false;
+    }
+    const auto block = platform::SharedBlock::Open(*runner);
+    if (!block) {
+        return false;
+    }
+    protocol::WriteForwardedCommandLine(protocol::BlockAt(block->Data()), commandText);
+    // The running runner registers the thing and has its model loaded before
+    // it answers; that may take a while, but not forever.
+    return platform::SendMessageWithin(
+               *runner, platform::kWmUser,
+               protocol::CodeValue(protocol::RunnerCommand::ForwardCommandLine), 0, waitMs)
+        .has_value();
+}
+
+}  // namespace tesmo::runner
