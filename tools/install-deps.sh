@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev libqt6opengl6-dev libgl-dev
-  libassimp-dev libjpeg-dev
+  libassimp-dev libjpeg-dev libxcb1-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
   fonts-liberation fonts-urw-base35 fonts-dejavu-core fonts-wine
   libgtest-dev libgmock-dev libbenchmark-dev assimp-testmodels

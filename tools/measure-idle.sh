@@ -1,40 +1,71 @@
 #!/usr/bin/env bash
-# Measures what an idle host costs: starts tesmo from a private copy of the
-# program folder on a virtual display, has the test thing load a small model,
-# keeps the pointer away from the window, and reports the host's CPU time,
-# its voluntary wake-ups and its resident memory over SECONDS (default 60).
-# Needs a build with tests (build/tests/tesmo-test-thing).
+# Measures what an idle host costs. On a virtual display it starts tesmo from
+# a private copy of the program folder, has the test thing load a small
+# model, keeps the pointer away from the window, and reports the host's CPU
+# time, its voluntary wake-ups and its resident memory over SECONDS (default
+# 60). In the same interval it measures `xclock -update 1` as the anchor.
+# Then it starts a fresh host with the 300-part keypad model
+# (docs/sample/keypad_300.gkv) and reports its resident memory.
+# Needs a build with tests (build/tests/tesmo-test-thing); installs x11-apps
+# when xclock is missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESMO_BUILD_DIR:-$root/build}
 seconds=${1:-60}
+if ! command -v xclock > /dev/null; then
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends x11-apps
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/runtime" "$scratch/config" "$scratch/program"
+mkdir -m 700 "$scratch/program"
 cp "$build/bin/tesmo" "$scratch/program/"
 # The window sits in the top-left corner; the virtual display's pointer rests
 # in its middle, away from it.
 for n in 1 2 3 4 5 6 7 8 9 10; do printf 'COORD%d=10,10,400,300\r\n' "$n"; done \
   > "$scratch/program/Tesmo.ini"
-export XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config"
 export LIBGL_ALWAYS_SOFTWARE=1 TESMO_MESSAGE_BOXES=stderr SECONDS_TO_MEASURE="$seconds"
 export TESMO_BUILD="$build" TESMO_ROOT="$root" SCRATCH="$scratch"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  "$SCRATCH/program/tesmo" > "$SCRATCH/tesmo.log" 2>&1 &
-  host=$!
-  sleep 2
-  "$TESMO_BUILD/tests/tesmo-test-thing" --title Toy --model "$TESMO_ROOT/docs/sample/desk_toy.gkv" \
-    --log "$SCRATCH/thing.log" &
-  sleep 5
-  ticks() { awk "{print \$14+\$15}" /proc/$host/stat; }
-  wakeups() { awk "/^voluntary_ctxt_switches/ {print \$2}" /proc/$host/status; }
-  t0=$(ticks); w0=$(wakeups)
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
+  # Starts a host with its own runtime folder and a thing with MODEL; sets
+  # host to the host process.
+  start_host() {
+    rm -rf "$SCRATCH/runtime" "$SCRATCH/config"
+    mkdir -m 700 "$SCRATCH/runtime" "$SCRATCH/config"
+    export XDG_RUNTIME_DIR="$SCRATCH/runtime" XDG_CONFIG_HOME="$SCRATCH/config"
+    "$SCRATCH/program/tesmo" > "$SCRATCH/tesmo.log" 2>&1 &
+    host=$!
+    sleep 2
+    "$TESMO_BUILD/tests/tesmo-test-thing" --title Toy --model "$1" --log "$SCRATCH/thing.log" &
+    sleep 5
+  }
+  stop_host() {
+    "$TESMO_BUILD/bin/tesmo-send" TForm4 Tesmo 16 0 0 > /dev/null 2>&1 || true
+    wait $host
+  }
+  ticks() { awk "{print \$14+\$15}" /proc/$1/stat; }
+  wakeups() { awk "/^voluntary_ctxt_switches/ {print \$2}" /proc/$1/status; }
+  rss() { awk "/VmRSS/ {print int(\$2 / 1024)}" /proc/$1/status; }
+  report() {
+    awk -v name="$1" -v t="$2" -v hz="$(getconf CLK_TCK)" -v s="$SECONDS_TO_MEASURE" -v w="$3" \
+      -v rss="$4" "BEGIN { printf \"%s over %d s: %.2f s CPU (%.3f %% of a core), %d wake-ups (%.2f/s), %d MiB resident\\n\", name, s, t / hz, 100 * t / hz / s, w, w / s, rss }"
+  }
+
+  xclock -update 1 -geometry 100x100+600+10 &
+  clock=$!
+  start_host "$TESMO_ROOT/docs/sample/desk_toy.gkv"
+  t0=$(ticks $host); w0=$(wakeups $host); c0=$(ticks $clock); d0=$(wakeups $clock)
   sleep "$SECONDS_TO_MEASURE"
-  t1=$(ticks); w1=$(wakeups)
-  hz=$(getconf CLK_TCK)
-  rss=$(awk "/VmRSS/ {print \$2}" /proc/$host/status)
-  awk -v t=$((t1 - t0)) -v hz="$hz" -v s="$SECONDS_TO_MEASURE" -v w=$((w1 - w0)) -v rss="$rss" \
-    "BEGIN { printf \"host over %d s: %.2f s CPU (%.3f %% of a core), %d wake-ups, %d MiB resident\\n\", s, t / hz, 100 * t / hz / s, w, rss / 1024 }"
-  "$TESMO_BUILD/bin/tesmo-send" TForm4 Tesmo 16 0 0 > /dev/null 2>&1 || true
-  wait $host
+  t1=$(ticks $host); w1=$(wakeups $host); c1=$(ticks $clock); d1=$(wakeups $clock)
+  report "tesmo, idle with a small model" $((t1 - t0)) $((w1 - w0)) "$(rss $host)"
+  report "xclock -update 1 (anchor)" $((c1 - c0)) $((d1 - d0)) "$(rss $clock)"
+  kill $clock
+  stop_host
+
+  start_host "$TESMO_ROOT/docs/sample/keypad_300.gkv"
+  parts=$(grep -c "^\[ob" "$TESMO_ROOT/docs/sample/keypad_300.gkv")
+  echo "tesmo with the $parts-part keypad model loaded: $(rss $host) MiB resident"
+  stop_host
 '

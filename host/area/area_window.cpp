@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "host/area/area_bars.h"
 #include "host/area/double_click.h"
@@ -133,6 +134,16 @@ AreaWindow::AreaWindow(AreaWindowServices services, int areaIndex)
     zoneTimer_.setInterval(100);
     connect(&zoneTimer_, &QTimer::timeout, this, &AreaWindow::PointerTick);
 
+    if (areaIndex_ == 1 && qEnvironmentVariableIsSet("TESMO_REPORT_FIRST_FRAME")) {
+        // Start-up measurements wait for this line (tools/measure-start.sh).
+        connect(
+            view_, &QOpenGLWidget::frameSwapped, this,
+            [] {
+                std::fputs("tesmo: first frame\n", stderr);
+                std::fflush(stderr);
+            },
+            Qt::SingleShotConnection);
+    }
     if (areaIndex_ == 1) {
         endpoint_ = platform::Endpoint::Open(
             protocol::kAreaWindowClass, protocol::kAreaWindowTitle,
@@ -240,6 +251,12 @@ void AreaWindow::BuildBars() {
          std::initializer_list<QWidget*>{captionBar_, objectsBar_, rightBar_, sideBar_, bottomBar_,
                                          bottomRightCorner_, bottomLeftCorner_}) {
         w->hide();
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             captionBar_, dragHandle_, title_, objectsBar_, objectsLabel_, rightBar_, sideBar_,
+             zoomKnob_, verticalRotateKnob_, bottomBar_, horizontalRotateKnob_, bottomRightCorner_,
+             bottomLeftCorner_, bottomRightHandle_, bottomLeftHandle_}) {
+        w->installEventFilter(this);
     }
 }
 
@@ -389,6 +406,10 @@ void AreaWindow::showEvent(QShowEvent* event) {
         FirstShow();
     }
     QWidget::showEvent(event);
+    if (CloseUpMode) {
+        // It closes once the pointer has left it, wherever the pointer starts.
+        zoneTimer_.start();
+    }
     if (AlwaysOnTop) {
         raise();
         ManageStayOnTop();
@@ -540,6 +561,7 @@ void AreaWindow::closeEvent(QCloseEvent* event) {
         services_.closeHost(*this);
     }
     event->accept();
+    emit Closed();
 }
 
 void AreaWindow::changeEvent(QEvent* event) {
@@ -704,6 +726,12 @@ void AreaWindow::KnobRelease(QMouseEvent&) {
 }
 
 bool AreaWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The wheel acts by the zone the pointer is in, whichever bar or view is
+    // under it, so the window takes it from all of them.
+    if (event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
     if (watched == view_) {
         return HandleViewMouse(event);
     }

@@ -123,6 +123,10 @@ public:
     // The view's background follows BackgroundColour.
     void ApplyBackgroundColour();
 
+signals:
+    // The window has been closed (hidden); it may be shown again.
+    void Closed();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -3,6 +3,8 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -220,6 +222,9 @@ ThingCommandWindows ControlWindow::CommandWindows() {
         if (area != nullptr) {
             area->show();
         }
+    };
+    windows.openCloseUpWindow = [this](ObjectRecord*, PartRecord* part) {
+        OpenCloseUpWindow(part);
     };
     windows.reloadCatalogue = [this] {
         PlatformRegistryStore registry;
@@ -487,6 +492,60 @@ void ControlWindow::OpenInformationMenu(QPoint screenPoint) {
     connect(informationMenu_->addAction("About ..."), &QAction::triggered, this,
             &ControlWindow::ShowAbout);
     informationMenu_->popup(screenPoint);
+}
+
+void ControlWindow::OpenCloseUpWindow(PartRecord* part) {
+    AreaWindow* first = Area(1);
+    if (first == nullptr) {
+        return;
+    }
+    AreaWindow* closeUp = nullptr;
+    for (const auto& area : areas_) {
+        if (area->CloseUpMode) {
+            closeUp = area.get();
+        }
+    }
+    if (closeUp == nullptr) {
+        closeUp = CreateArea();
+        if (closeUp == nullptr) {
+            closeUp = areas_.back().get();
+        }
+    }
+    if (closeUp->isVisible()) {
+        return;  // already open: a second request waits for nothing
+    }
+    // The close-up window shows the first window's scene through its zoom
+    // camera, aimed at the part.
+    AreaScene& firstScene = first->Scene();
+    if (part != nullptr && part->SceneObject != nullptr) {
+        firstScene.zoomCamera->SetTarget(part->SceneObject);
+    }
+    closeUp->View().SetScene(&firstScene.scene);
+    closeUp->View().SetCamera(firstScene.zoomCamera);
+    closeUp->CloseUpMode = true;
+    const QPoint pointer = QCursor::pos();
+    closeUp->setGeometry(pointer.x() - 150, pointer.y() - 100, 300, 200);
+
+    // Showing it takes the current and loading window over; both come back
+    // when it closes, so later loads do not land in a hidden window.
+    const int currentArea = host_.objects.CurrentArea;
+    const int loadArea = host_.objects.LoadArea;
+    QEventLoop modal;
+    const QMetaObject::Connection closed =
+        connect(closeUp, &AreaWindow::Closed, &modal, &QEventLoop::quit);
+    closeUp->setWindowModality(Qt::ApplicationModal);
+    closeUp->show();
+    closeUp->activateWindow();
+    if (closeUp->isVisible()) {
+        modal.exec();
+    }
+    disconnect(closed);
+    if (host_.objects.CurrentArea == closeUp->AreaIndex()) {
+        host_.objects.CurrentArea = currentArea;
+    }
+    if (host_.objects.LoadArea == closeUp->AreaIndex()) {
+        host_.objects.LoadArea = loadArea;
+    }
 }
 
 void ControlWindow::ShowAbout() {

@@ -78,6 +78,11 @@ public:
     void OpenInformationMenu(QPoint screenPoint);
     void ShowAbout();
 
+    // Shows a part from near by in a small close-up window at the pointer and
+    // returns when the user has closed it (the window is reused next time).
+    // The part may be null: the close-up camera then keeps its target.
+    void OpenCloseUpWindow(PartRecord* part);
+
 private:
     std::int32_t WindowProc(const platform::Message& message);
     AreaWindowServices AreaServices();

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <signal.h>
 
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "host/area/area_layout.h"
 #include "scene3d/gl/scene_view.h"
 #include "scene3d/material.h"
 #include "scene3d/node.h"
@@ -152,6 +157,116 @@ TEST_F(InProcessHostTest, MouseEventsOnTheViewReachTheThing) {
     QTest::mouseMove(&view, QPoint(15, 5));
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(15, 5));
     EXPECT_NE(camera.Position(), cameraStart);
+}
+
+// Sends a wheel turn to the widget of an area window under a window point, as
+// the desktop's event does (only such events travel on to the parents).
+void TurnWheel(AreaWindow& area, QPoint windowPoint, int delta) {
+    QWidget* target = area.childAt(windowPoint);
+    if (target == nullptr) {
+        target = &area;
+    }
+    const QPoint global = area.mapToGlobal(windowPoint);
+    QWheelEvent wheel(target->mapFromGlobal(global), global, QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::sendEvent(target, &wheel);
+}
+
+TEST_F(InProcessHostTest, RightButtonAndWheelOnTheRealWindow) {
+    const TestThing thing = h.StartThing(FourCubeModel(h.programDir));
+    AreaWindow& area = h.Area();
+    scene3d::SceneView& view = area.View();
+    scene3d::Camera& camera = *area.Scene().camera;
+    const QPoint empty(view.width() / 2, view.height() - 60);
+
+    // A right click without movement opens the area menu.
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::mousePress(&view, Qt::RightButton, {}, empty);
+    QTest::mouseRelease(&view, Qt::RightButton, {}, empty);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "the area menu is open";
+    auto* menu = qobject_cast<QMenu*>(popup);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().value(1)->text(), "Full screen");
+    menu->close();
+    h.Pump(600);
+
+    // A right drag turns the camera round its target and opens no menu.
+    const QVector3D before = camera.Position();
+    QTest::mousePress(&view, Qt::RightButton, {}, empty);
+    QTest::mouseMove(&view, empty + QPoint(40, 0));
+    QTest::mouseRelease(&view, Qt::RightButton, {}, empty + QPoint(40, 0));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_NE(camera.Position(), before);
+    const QVector3D target =
+        camera.Target() != nullptr ? camera.Target()->WorldPosition() : QVector3D();
+    EXPECT_NEAR((camera.Position() - target).length(), (before - target).length(), 0.01F)
+        << "an orbit keeps the distance";
+    h.Pump(600);
+
+    // The wheel zooms over the view (zone 7) and does nothing over the
+    // caption strip.
+    const float distance = (camera.Position() - target).length();
+    TurnWheel(area, QPoint(area.width() / 2, area.height() / 2), 120);
+    const float zoomed = (camera.Position() - target).length();
+    EXPECT_NEAR(zoomed, distance * 1.1F, distance * 0.001F)
+        << "one notch scales the distance by 1.1";
+    TurnWheel(area, QPoint(area.width() / 2, 5), 120);
+    EXPECT_FLOAT_EQ((camera.Position() - target).length(), zoomed)
+        << "the caption strip takes no wheel";
+}
+
+TEST_F(InProcessHostTest, ACloseUpWindowShowsAPartAtThePointerUntilClosed) {
+    const TestThing thing = h.StartThing(FourCubeModel(h.programDir));
+    scene3d::Node* part3 = h.host.objects.ObjectAt(1)->Parts[3]->SceneObject;
+    struct Seen {
+        bool open = false;
+        bool closeUpMode = false;
+        QRect frame;
+        QPoint pointer;
+        scene3d::Camera* camera = nullptr;
+        scene3d::Node* target = nullptr;
+    };
+    // The command returns only when the close-up window closes: look at it
+    // while it is open, then close it as the user would.
+    auto lookAndClose = [this](Seen* seen) {
+        QTimer::singleShot(300, [this, seen] {
+            AreaWindow* closeUp = h.control->Area(2);
+            if (closeUp == nullptr) {
+                return;
+            }
+            seen->open = closeUp->isVisible();
+            seen->closeUpMode = closeUp->CloseUpMode;
+            seen->frame = closeUp->geometry();
+            seen->pointer = QCursor::pos();
+            seen->camera = closeUp->View().GetCamera();
+            seen->target = seen->camera != nullptr ? seen->camera->Target() : nullptr;
+            closeUp->close();
+        });
+    };
+    Seen first;
+    lookAndClose(&first);
+    ASSERT_TRUE(h.Act(thing, "command 1019 " + Packed(1, 3) + "\r\n"));
+    ASSERT_TRUE(first.open) << "the close-up window was open while the command ran";
+    EXPECT_TRUE(first.closeUpMode);
+    EXPECT_EQ(first.frame.size(), QSize(300, 200));
+    EXPECT_EQ(first.frame.topLeft(), first.pointer - QPoint(150, 100));
+    EXPECT_EQ(first.camera, h.Area().Scene().zoomCamera) << "the first window's zoom camera";
+    EXPECT_EQ(first.target, part3);
+    EXPECT_FALSE(h.control->Area(2)->isVisible());
+    EXPECT_FALSE(h.control->ShutDown()) << "closing the close-up window does not end the host";
+    EXPECT_TRUE(h.Area().isVisible());
+    EXPECT_EQ(h.host.objects.CurrentArea, 1);
+    EXPECT_EQ(h.host.objects.LoadArea, 1) << "later loads still go to the first window";
+
+    // Asked again, the same window opens; a part out of range keeps the target.
+    Seen second;
+    lookAndClose(&second);
+    ASSERT_TRUE(h.Act(thing, "command 1019 " + Packed(1, 9) + "\r\n"));
+    EXPECT_TRUE(second.open);
+    EXPECT_EQ(h.control->AreaCount(), 2);
+    EXPECT_EQ(second.target, part3);
 }
 
 TEST_F(InProcessHostTest, RemovingObjectTwoOfFourRenumbersTheOthers) {

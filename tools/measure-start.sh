@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Measures how long tesmo takes from its start to the first rendered frame of
+# an empty area window, RUNS times (default 5), on a virtual display, with
+# xcalc's start to its first mapped window measured in the same run as the
+# anchor. Each tesmo start gets a fresh program folder and runtime folder.
+# Prints every run and the medians. Installs x11-apps when xcalc is missing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TESMO_BUILD_DIR:-$root/build}
+runs=${1:-5}
+if ! command -v xcalc > /dev/null; then
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends x11-apps
+fi
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export TESMO_BUILD="$build" SCRATCH="$scratch" RUNS="$runs"
+export LIBGL_ALWAYS_SOFTWARE=1 TESMO_MESSAGE_BOXES=stderr TESMO_REPORT_FIRST_FRAME=1
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
+  timer="$TESMO_BUILD/bench/tesmo_start_timer"
+  : > "$SCRATCH/xcalc"; : > "$SCRATCH/tesmo"; : > "$SCRATCH/tesmo_map"
+  for n in $(seq "$RUNS"); do
+    x=$("$timer" -- xcalc | sed -n "s/^mapped_ms=\([0-9.]*\).*/\1/p")
+    run="$SCRATCH/run$n"
+    mkdir -m 700 -p "$run/runtime" "$run/config" "$run/program"
+    cp "$TESMO_BUILD/bin/tesmo" "$run/program/"
+    out=$(XDG_RUNTIME_DIR="$run/runtime" XDG_CONFIG_HOME="$run/config" \
+      "$timer" --line "tesmo: first frame" -- "$run/program/tesmo")
+    m=$(echo "$out" | sed -n "s/^mapped_ms=\([0-9.]*\).*/\1/p")
+    f=$(echo "$out" | sed -n "s/.*line_ms=\([0-9.]*\).*/\1/p")
+    echo "run $n: xcalc mapped after $x ms; tesmo mapped after $m ms, first frame after $f ms"
+    echo "$x" >> "$SCRATCH/xcalc"; echo "$f" >> "$SCRATCH/tesmo"; echo "$m" >> "$SCRATCH/tesmo_map"
+  done
+  median() { sort -n "$1" | awk "{v[NR]=\$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}"; }
+  echo "median of $RUNS: xcalc to first map $(median "$SCRATCH/xcalc") ms;" \
+    "tesmo to first map $(median "$SCRATCH/tesmo_map") ms, to first frame $(median "$SCRATCH/tesmo") ms"
+'
