@@ -67,7 +67,7 @@ public:
 
 private:
     tesmo::HostContext host_;
-    tesmo::DoubleClickDetector doubleClicks_;
+    tesmo::DoubleClickDetector doubleClicks_{500, 2, 2};
     tesmo::ObjectRecord object_;
     std::unique_ptr<tesmo::AreaWindow> area_;
     bool loaded_ = false;
