@@ -10,6 +10,7 @@ set(TESMO_LAYERS
   "scene3d/gl=scene3d platform"
   "runner=shared platform"
   "runner/things=runner shared platform"
+  "runner/app=runner/things runner shared platform"
   "host/registry=shared/text platform"
   "host/start=host/registry shared platform"
   "host/scene/table=shared platform"

@@ -27,7 +27,39 @@ std::int32_t Packed(std::int32_t object, std::int32_t part) {
 }  // namespace
 
 std::optional<std::int32_t> HostConnection::Send(ThingCommand code, std::int32_t lParam) {
-    return platform::SendMessage(host_, platform::kWmUser, protocol::CodeValue(code), lParam);
+    if (boundMs_ == 0) {
+        return platform::SendMessage(host_, platform::kWmUser, protocol::CodeValue(code), lParam);
+    }
+    if (gaveUp_) {
+        return std::nullopt;
+    }
+    const auto answer = SendWithin(code, lParam, boundMs_);
+    gaveUp_ = !answer;
+    return answer;
+}
+
+std::optional<std::int32_t> HostConnection::SendCopyDataRecord(std::string_view record) {
+    const QByteArrayView bytes(record.data(), static_cast<qsizetype>(record.size()));
+    const auto kind = static_cast<std::uint32_t>(protocol::CopyDataKind::ScriptText);
+    if (boundMs_ == 0) {
+        return platform::SendCopyData(host_, runnerWindow_, kind, bytes);
+    }
+    if (gaveUp_) {
+        return std::nullopt;
+    }
+    const auto answer = platform::SendCopyDataWithin(host_, runnerWindow_, kind, bytes, boundMs_);
+    gaveUp_ = !answer;
+    return answer;
+}
+
+void HostConnection::BoundSends(int timeoutMs) {
+    boundMs_ = timeoutMs;
+    gaveUp_ = false;
+}
+
+void HostConnection::UnboundSends() {
+    boundMs_ = 0;
+    gaveUp_ = false;
 }
 
 std::optional<std::int32_t> HostConnection::SendWithin(ThingCommand code, std::int32_t lParam,
@@ -97,10 +129,7 @@ void HostConnection::PaintScriptText(std::int32_t object, std::int32_t part,
     if (!Send(ThingCommand::SelectPaintTarget, Packed(object, part))) {
         return;
     }
-    const std::string record = protocol::BuildCopyDataText(lines);
-    platform::SendCopyData(host_, runnerWindow_,
-                           static_cast<std::uint32_t>(protocol::CopyDataKind::ScriptText),
-                           QByteArrayView(record.data(), static_cast<qsizetype>(record.size())));
+    SendCopyDataRecord(protocol::BuildCopyDataText(lines));
 }
 
 std::string HostConnection::ResolvePictureName(std::int32_t object, std::string_view name) {

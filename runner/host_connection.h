@@ -28,6 +28,14 @@ public:
     std::optional<std::int32_t> SendWithin(protocol::ThingCommand code, std::int32_t lParam,
                                            int timeoutMs);
 
+    // Requests the runner makes by itself (on its timers) must not hang on a
+    // host that is alive but stuck: while bounded, every send gives up after
+    // timeoutMs, and once one gave up the rest fail at once, until the bound
+    // is lifted. Requests made while answering a host's notice need no bound:
+    // the host is waiting for them.
+    void BoundSends(int timeoutMs);
+    void UnboundSends();
+
     void SetNumber(std::int32_t object, std::int32_t part, protocol::PropertyCode code,
                    float value) override;
     void SetText(std::int32_t object, std::int32_t part, protocol::PropertyCode code,
@@ -44,8 +52,12 @@ public:
     std::string ResolvePictureName(std::int32_t object, std::string_view name) override;
 
 private:
+    std::optional<std::int32_t> SendCopyDataRecord(std::string_view record);
+
     platform::Handle host_;
     platform::Handle runnerWindow_;
+    int boundMs_ = 0;  // 0: unbounded
+    bool gaveUp_ = false;
     protocol::BlockSpan block_;
 };
 

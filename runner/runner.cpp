@@ -197,14 +197,21 @@ void Runner::HeartbeatTimer() {
 }
 
 void Runner::TickTimer() {
+    if (!host_) {
+        return;
+    }
     const std::uint32_t now = options_.TickCount();
+    // A stuck host costs a tick one bounded wait; the heartbeat then ends the
+    // runner.
+    host_->BoundSends(platform::kBoundedSendMs);
     for (int number = 1; number <= slotCount_; ++number) {
         ThingSlot& slot = slots_[static_cast<std::size_t>(number)];
-        if (slot.Thing && slot.Object != 0 && host_) {
+        if (slot.Thing && slot.Object != 0) {
             ThingLink link = LinkOf(slot);
             slot.Thing->Tick(link, now - slot.StartTick);
         }
     }
+    host_->UnboundSends();
 }
 
 void Runner::EndRunner() {

@@ -17,6 +17,8 @@
 #include "runner/installed_things.h"
 #include "runner/runner.h"
 #include "runner/start_up.h"
+#include "runner/things/make_thing.h"
+#include "runner/things/thing_services.h"
 #include "shared/protocol/endpoint_names.h"
 
 namespace {
@@ -62,6 +64,9 @@ int main(int argc, char** argv) {
 
     runner::RunnerOptions options;
     options.RunnerDir = runnerDir;
+    options.MakeThing = [runnerDir, services = runner::SystemServices()](runner::ThingKind kind) {
+        return runner::MakeThing(kind, runnerDir, services);
+    };
     runner::Runner runner(std::move(options));
     if (!runner.Open(&error)) {
         return Fail("Window Create Error\n" + error);
