@@ -30,15 +30,16 @@ QString LocalPath(QString text) {
     return text;
 }
 
-// GNOME and the desktops built on its settings.
-QString GnomeWallpaper() {
+// One value of GNOME's background settings, without its quotes; empty when
+// gsettings is missing or fails.
+QString GnomeBackgroundSetting(const QString& key) {
     const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
     if (gsettings.isEmpty()) {
         return {};
     }
     QProcess process;
-    process.start(gsettings, {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.background"),
-                              QStringLiteral("picture-uri")});
+    process.start(gsettings,
+                  {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.background"), key});
     if (!process.waitForFinished(3000) || process.exitCode() != 0) {
         process.kill();
         return {};
@@ -47,7 +48,18 @@ QString GnomeWallpaper() {
     if (text.size() >= 2 && text.front() == u'\'' && text.back() == u'\'') {
         text = text.mid(1, text.size() - 2);
     }
-    return LocalPath(text);
+    return text;
+}
+
+bool OnGnome() {
+    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toUpper();
+    return desktop.contains(QStringLiteral("GNOME")) || desktop.contains(QStringLiteral("UNITY")) ||
+           desktop.contains(QStringLiteral("BUDGIE"));
+}
+
+// GNOME and the desktops built on its settings.
+QString GnomeWallpaper() {
+    return LocalPath(GnomeBackgroundSetting(QStringLiteral("picture-uri")));
 }
 
 // KDE Plasma keeps the picture per desktop containment; the first one counts.
@@ -113,9 +125,7 @@ std::string WallpaperFile() {
         path = KdeWallpaper();
     } else if (desktop.contains(QStringLiteral("XFCE"))) {
         path = XfceWallpaper();
-    } else if (desktop.contains(QStringLiteral("GNOME")) ||
-               desktop.contains(QStringLiteral("UNITY")) ||
-               desktop.contains(QStringLiteral("BUDGIE"))) {
+    } else if (OnGnome()) {
         path = GnomeWallpaper();
     }
     if (path.isEmpty()) {
@@ -125,6 +135,20 @@ std::string WallpaperFile() {
         }
     }
     return path.toStdString();
+}
+
+std::uint32_t DesktopColour() {
+    if (OnGnome()) {
+        // "#rrggbb"
+        const QString text = GnomeBackgroundSetting(QStringLiteral("primary-color"));
+        bool ok = false;
+        const std::uint32_t rgb =
+            text.startsWith(u'#') && text.size() == 7 ? text.mid(1).toUInt(&ok, 16) : 0;
+        if (ok) {
+            return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+        }
+    }
+    return kDefaultDesktopColour;
 }
 
 }  // namespace tesmo::platform

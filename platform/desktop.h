@@ -1,6 +1,8 @@
 #pragma once
-// What the desktop knows about the user: the desktop folder and the wallpaper.
+// What the desktop knows about the user: the desktop folder, the wallpaper
+// and the background colour.
 
+#include <cstdint>
 #include <string>
 
 namespace tesmo::platform {
@@ -12,5 +14,10 @@ std::string DesktopFolder();
 // (through gsettings, started directly), KDE Plasma and Xfce (their settings
 // files), else a plain "~/.background" picture; empty when none is known.
 std::string WallpaperFile();
+
+// The desktop's plain background colour as 0x00BBGGRR: GNOME's primary
+// background colour, else a calm blue.
+inline constexpr std::uint32_t kDefaultDesktopColour = 0xA56E3A;
+std::uint32_t DesktopColour();
 
 }  // namespace tesmo::platform

@@ -8,6 +8,7 @@
 #include "scene3d/camera.h"
 #include "scene3d/helpers.h"
 #include "scene3d/scene.h"
+#include "scene3d/shapes.h"
 
 namespace tesmo {
 
@@ -37,6 +38,19 @@ public:
     scene3d::Camera* camera = nullptr;
     // "GLZoomCam": the camera of a close-up window.
     scene3d::Camera* zoomCamera = nullptr;
+    // The background bodies, seen from inside, all hidden until chosen:
+    // "FonKub", "FonShar", "FonCil".
+    scene3d::Cube* backgroundCube = nullptr;
+    scene3d::Sphere* backgroundSphere = nullptr;
+    scene3d::Cylinder* backgroundCylinder = nullptr;
+    // The demo's pointer: a small green cone ("ukaz_str") under a hidden
+    // holder ("ukaz") that is placed at the part a hint explains.
+    scene3d::DummyCube* demoPointer = nullptr;
+    scene3d::Cylinder* demoPointerCone = nullptr;
+
+private:
+    void MakeBackgroundBodies();
+    void MakeDemoPointer();
 };
 
 }  // namespace tesmo

@@ -23,9 +23,13 @@
 #include <cstdio>
 
 #include "host/area/area_bars.h"
+#include "host/area/background_body.h"
+#include "host/area/demo_mode.h"
 #include "host/area/double_click.h"
+#include "host/area/object_tiles_box.h"
 #include "host/context/host_context.h"
 #include "host/paint/overlay/text_overlay.h"
+#include "platform/desktop.h"
 #include "platform/tick.h"
 #include "platform/window_messages.h"
 #include "scene3d/camera_ops.h"
@@ -114,7 +118,7 @@ AreaWindow::AreaWindow(AreaWindowServices services, int areaIndex)
 
     ViewInputHooks hooks;
     hooks.pick = [this](QPoint p) { return view_->PickAt(p).node; };
-    hooks.stopDemo = [] {};
+    hooks.stopDemo = [this] { demo_->StopByPress(); };
     hooks.makeCurrentArea = [this] { services_.host->objects.CurrentArea = areaIndex_; };
     hooks.openAreaMenu = [this](QPoint p) {
         if (services_.openAreaMenu) {
@@ -131,6 +135,14 @@ AreaWindow::AreaWindow(AreaWindowServices services, int areaIndex)
         "QLabel { background: #ffffe1; color: black; border: 1px solid gray; }");
 
     BuildBars();
+    DemoModeHooks demoHooks;
+    demoHooks.switchObject = [this](int index) {
+        if (services_.switchObject) {
+            services_.switchObject(*this, index);
+        }
+    };
+    demo_ = std::make_unique<DemoMode>(*services_.host, scene_, *this, areaIndex_,
+                                       std::move(demoHooks));
     zoneTimer_.setInterval(100);
     connect(&zoneTimer_, &QTimer::timeout, this, &AreaWindow::PointerTick);
 
@@ -153,6 +165,39 @@ AreaWindow::AreaWindow(AreaWindowServices services, int areaIndex)
 
 AreaWindow::~AreaWindow() {
     delete partHint_;
+}
+
+void AreaWindow::RebuildObjectTiles() {
+    tilesBox_->Rebuild(services_.host->catalogue);
+}
+
+void AreaWindow::ChooseBackgroundShape(const std::string& text) {
+    Settings& settings = services_.host->settings;
+    int shape = settings.BackgroundShape;
+    if (ReadBackgroundShape(text, &shape)) {
+        settings.BackgroundShape = shape;
+    }
+    ShowBackgroundBody(scene_, settings.BackgroundShape);
+    ApplyBackgroundTexture(settings.BackgroundTexture);
+}
+
+void AreaWindow::ApplyBackgroundTexture(const std::string& text) {
+    Settings& settings = services_.host->settings;
+    const std::string path = services_.resolvePictureName ? services_.resolvePictureName(text) : "";
+    const bool exists = !path.empty() && QFileInfo(QString::fromStdString(path)).isFile();
+    if (!exists && QString::fromStdString(text).toUpper() == "DESKTOP WALLPAPER" &&
+        services_.startFlags.FirstStart) {
+        settings.BackgroundColour = static_cast<std::int32_t>(platform::DesktopColour());
+        ApplyBackgroundColour();
+    }
+    // A picture that cannot be read leaves the body as it was.
+    (void)CoverBackgroundBody(scene_, settings.BackgroundShape, exists ? path : "");
+}
+
+void AreaWindow::ColourBackgroundBody() {
+    const Settings& settings = services_.host->settings;
+    tesmo::ColourBackgroundBody(scene_, settings.BackgroundShape,
+                                static_cast<std::uint32_t>(settings.BackgroundColour));
 }
 
 void AreaWindow::BuildBars() {
@@ -193,6 +238,14 @@ void AreaWindow::BuildBars() {
     objectsBar_ = new AreaBar(this, bar);
     objectsLabel_ = new QLabel("Objects", objectsBar_);
     objectsLabel_->setAlignment(Qt::AlignCenter);
+    tilesBox_ = new ObjectTilesBox(objectsBar_);
+    connect(tilesBox_, &ObjectTilesBox::TileClicked, this, [this](int number) {
+        services_.host->objects.CurrentArea = areaIndex_;
+        demo_->StopQuietly();
+        if (services_.switchObject) {
+            services_.switchObject(*this, number);
+        }
+    });
     rightBar_ = new AreaBar(this, bar);
     sideBar_ = new AreaBar(this, bar);
     zoomKnob_ = new PointerLabel("+", sideBar_);
@@ -244,6 +297,7 @@ void AreaWindow::BuildBars() {
     cover_ = new QLabel(this);
     cover_->setScaledContents(true);
     cover_->hide();
+    cover_->installEventFilter(this);
     banner_ = new QLabel(this);
     banner_->setScaledContents(true);
     banner_->hide();
@@ -306,6 +360,8 @@ void AreaWindow::LayOut() {
     title_->setVisible(layout_.titleShown);
     objectsBar_->setGeometry(layout_.objectsBar);
     objectsLabel_->setGeometry(1, 1, layout_.objectsBar.width() - 2, 16);
+    tilesBox_->setGeometry(1, 18, layout_.objectsBar.width() - 2,
+                           std::max(0, layout_.objectsBar.height() - 19));
     rightBar_->setGeometry(layout_.rightBar);
     sideBar_->setGeometry(layout_.sideBar);
     zoomKnob_->setGeometry(layout_.zoomKnob.translated(layout_.zoomTrack.topLeft()));
@@ -370,6 +426,10 @@ void AreaWindow::ShowAllPanels(bool visible) {
 void AreaWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayOut();
+    if (firstResize_) {
+        firstResize_ = false;
+        RebuildObjectTiles();
+    }
 }
 
 void AreaWindow::FirstShow() {
@@ -419,6 +479,14 @@ void AreaWindow::showEvent(QShowEvent* event) {
 void AreaWindow::FirstPaint() {
     Settings& settings = services_.host->settings;
     services_.host->objects.LoadArea = areaIndex_;
+    ChooseBackgroundShape(std::to_string(settings.BackgroundShape));
+    ColourBackgroundBody();
+    if ((services_.startFlags.FirstStart || services_.startFlags.FreshInstall) &&
+        services_.firstStart) {
+        // The first-start work waits and serves messages; it runs from the
+        // event loop, not inside this paint.
+        QTimer::singleShot(0, this, [this] { services_.firstStart(*this); });
+    }
     if (!settings.HideScrollBars) {
         ShowPanel(3, true);
     }
@@ -735,6 +803,10 @@ bool AreaWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_) {
         return HandleViewMouse(event);
     }
+    if (watched == cover_ && event->type() == QEvent::MouseButtonPress) {
+        demo_->StopByLoadingPicture();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -836,9 +908,7 @@ void AreaWindow::SettingsClicked() {
 }
 
 void AreaWindow::DemoClicked() {
-    if (services_.toggleDemo) {
-        services_.toggleDemo(*this);
-    }
+    demo_->Toggle();
 }
 
 std::int32_t AreaWindow::AnswerPlatformRequest(const platform::Message& message) {

@@ -33,6 +33,8 @@ namespace tesmo {
 
 class AreaBar;
 class AreaWindow;
+class DemoMode;
+class ObjectTilesBox;
 class CaptionButton;
 class DoubleClickDetector;
 class PointerBar;
@@ -60,8 +62,14 @@ struct AreaWindowServices {
     std::function<void(AreaWindow& area)> closeHost;
     // The settings button of a window without objects: the configuration dialog.
     std::function<void(AreaWindow& area)> showConfiguration;
-    // The demo button.
-    std::function<void(AreaWindow& area)> toggleDemo;
+    // Shows catalogue entry index in the area (a tile click, the demo).
+    std::function<void(AreaWindow& area, int index)> switchObject;
+    // The file a picture name stands for ("Desktop Wallpaper", "Randomize",
+    // a file); empty when none.
+    std::function<std::string(const std::string& name)> resolvePictureName;
+    // The first-start work, run once per process after the first window's
+    // first paint when the host starts for the first time.
+    std::function<void(AreaWindow& area)> firstStart;
     // Where the pointer is on the screen; the desktop's pointer when unset.
     std::function<QPoint()> pointerPosition;
 };
@@ -122,6 +130,21 @@ public:
 
     // The view's background follows BackgroundColour.
     void ApplyBackgroundColour();
+
+    // The objects bar's tiles, one per catalogue entry.
+    void RebuildObjectTiles();
+    ObjectTilesBox& ObjectTiles() { return *tilesBox_; }
+    DemoMode& Demo() { return *demo_; }
+
+    // The background body: chooses it by a text ("none"/"0", "cube"/"1",
+    // "sphere"/"2", "cylinder"/"3"; other texts keep the setting), shows it
+    // and covers it with the background picture.
+    void ChooseBackgroundShape(const std::string& text);
+    // Covers the chosen body with the picture a name stands for, or takes
+    // the pictures off when it stands for none.
+    void ApplyBackgroundTexture(const std::string& text);
+    // Colours the chosen body with the background colour.
+    void ColourBackgroundBody();
 
 signals:
     // The window has been closed (hidden); it may be shown again.
@@ -193,6 +216,8 @@ private:
     QLabel* cover_ = nullptr;
     QLabel* banner_ = nullptr;
     QLabel* partHint_ = nullptr;
+    ObjectTilesBox* tilesBox_ = nullptr;
+    std::unique_ptr<DemoMode> demo_;
 
     QTimer zoneTimer_;
     bool fullScreen_ = false;
@@ -209,6 +234,7 @@ private:
     QVector3D knobFarPoint_;
     bool firstShow_ = true;
     bool firstPaint_ = true;
+    bool firstResize_ = true;
 };
 
 }  // namespace tesmo

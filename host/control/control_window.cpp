@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "host/area/demo_mode.h"
 #include "host/context/host_context.h"
 #include "host/control/about_box.h"
 #include "host/registry/platform_registry.h"
@@ -226,10 +227,7 @@ ThingCommandWindows ControlWindow::CommandWindows() {
     windows.openCloseUpWindow = [this](ObjectRecord*, PartRecord* part) {
         OpenCloseUpWindow(part);
     };
-    windows.reloadCatalogue = [this] {
-        PlatformRegistryStore registry;
-        ReadCatalogue(registry, host_.catalogue);
-    };
+    windows.reloadCatalogue = [this] { ReloadCatalogue(); };
     windows.shellOpen = [](const std::string& target) { platform::ShellOpen(target); };
     windows.showShutdownDialog = [] {
         if (!platform::ShowSessionShutdownPrompt()) {
@@ -249,7 +247,23 @@ AreaWindowServices ControlWindow::AreaServices() {
     services.openAreaMenu = [this](AreaWindow& area, QPoint at) { OpenAreaMenu(area, at); };
     services.openInformationMenu = [this](QPoint at) { OpenInformationMenu(at); };
     services.closeHost = [this](AreaWindow& area) { SaveViewsAndClose(area); };
+    services.switchObject = [this](AreaWindow& area, int index) {
+        host_.objects.CurrentArea = area.AreaIndex();
+        SwitchObject(index);
+    };
+    services.resolvePictureName = [this](const std::string& name) {
+        return painter_.ResolvePictureName(name);
+    };
+    services.firstStart = [this](AreaWindow& area) { RunFirstStart(area); };
     return services;
+}
+
+void ControlWindow::ReloadCatalogue() {
+    PlatformRegistryStore registry;
+    ReadCatalogue(registry, host_.catalogue);
+    for (const auto& area : areas_) {
+        area->RebuildObjectTiles();
+    }
 }
 
 AreaWindow* ControlWindow::CreateArea() {
@@ -371,10 +385,7 @@ void ControlWindow::SaveViewsAndClose(AreaWindow& area) {
     const int current = host_.objects.CurrentArea;
     host_.objects.CurrentArea = area.AreaIndex();
     const std::string& dir = host_.programDir;
-    if (!area.CurrentObjectName.empty()) {
-        SaveView(host_, ViewAreaOf(area), dir + area.CurrentObjectName + ".tmv",
-                 dir + area.CurrentObjectName + ".ini");
-    }
+    SaveCurrentObjectView(area);
     SaveView(host_, ViewAreaOf(area), dir + "default.tmv", dir + area.CurrentObjectName + ".ini");
     host_.objects.CurrentArea = current;
     Shutdown();
@@ -464,6 +475,20 @@ void ControlWindow::OpenAreaMenu(AreaWindow& area, QPoint screenPoint) {
     QMenu* information = menu.addMenu("Information");
     connect(information->addAction("About ..."), &QAction::triggered, this,
             &ControlWindow::ShowAbout);
+    // One item per catalogue entry, as the tiles: built from the catalogue
+    // as it is when the menu opens.
+    QMenu* objectsMenu = menu.addMenu("Objects");
+    for (int n = 1; n <= host_.catalogue.CatalogueCount(); ++n) {
+        const CatalogueEntry& entry = *host_.catalogue.EntryAt(n);
+        QAction* item =
+            objectsMenu->addAction(QString::fromStdString(entry.Name + " \"" + entry.Id + "\""));
+        connect(item, &QAction::triggered, this, [this, n] {
+            if (AreaWindow* a = CurrentArea()) {
+                a->Demo().StopQuietly();
+                SwitchObject(n);
+            }
+        });
+    }
     QMenu* panels = menu.addMenu("Show / hide panels");
     const Settings& s = host_.settings;
     const struct {

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct HostContext;
 // Scratch pictures deleted at close.
 inline constexpr const char* kScratchTexture = "$$$bkv.bmp";
 inline constexpr const char* kLoadingBanner = "$$$ld.bmp";
+// The thing runner, started on the first start when it is in the program folder.
+inline constexpr const char* kRunnerProgramName = "tesob";
 
 class ControlWindow : public QObject {
     Q_OBJECT
@@ -51,6 +54,9 @@ public:
     AreaWindow* CurrentArea() const;
 
     ThingCommands& Commands() { return *commands_; }
+    // Paints part textures and resolves picture names (the wallpaper, a
+    // random picture) for the command handlers and the background body.
+    TexturePainter& Painter() { return painter_; }
 
     // Saves the views of the current area ("X" and "Close Tesmo"), then
     // closes the host.
@@ -78,6 +84,18 @@ public:
     void OpenInformationMenu(QPoint screenPoint);
     void ShowAbout();
 
+    // Shows catalogue entry index (1-based) in the current area window: the
+    // shown object's view is saved, the window's objects removed, and the
+    // entry loaded from its saved view or started afresh.
+    void SwitchObject(int index);
+    // Saves the view of the object the area shows, when it is one of the
+    // catalogue's and the demo is off.
+    void SaveCurrentObjectView(AreaWindow& area);
+    // Reads the catalogue again and rebuilds every window's tiles.
+    void ReloadCatalogue();
+    // Closes the configuration dialog before an object switch (unset: none).
+    std::function<void()> closeConfiguration;
+
     // Shows a part from near by in a small close-up window at the pointer and
     // returns when the user has closed it (the window is reused next time).
     // The part may be null: the close-up camera then keeps its target.
@@ -94,6 +112,9 @@ private:
     // Starts a catalogue entry, waits for its thing, and binds the newest
     // object to the entry.
     void StartAndBind(const std::string& id);
+    // Starts the runner, reloads the catalogue, turns the demo on and shows
+    // the first catalogue object; once per process.
+    void RunFirstStart(AreaWindow& area);
 
     HostContext& host_;
     StartFlags startFlags_;
@@ -111,6 +132,7 @@ private:
     bool firstPaintDone_ = false;
     bool shutDown_ = false;
     bool loadingView_ = false;
+    bool firstStartDone_ = false;
 };
 
 }  // namespace tesmo

@@ -9,11 +9,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <fstream>
 #include <sstream>
 
+#include "host/registry/platform_registry.h"
+#include "host/registry/registry_view.h"
 #include "host/start/settings_file.h"
 #include "platform/endpoint.h"
 #include "platform/process.h"
@@ -69,6 +72,10 @@ InProcessHost::InProcessHost() {
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ::setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 1);
+    // The catalogue lives in a registry file of its own too.
+    const QString config = folder.path() + "/config";
+    QDir().mkpath(config);
+    ::setenv("XDG_CONFIG_HOME", config.toLocal8Bit().constData(), 1);
     programDir = folder.path().toStdString() + "/";
     host.programDir = programDir;
     CentreWindowRects(host.settings, 1280, 1024);
@@ -85,6 +92,11 @@ InProcessHost::InProcessHost() {
 }
 
 InProcessHost::~InProcessHost() {
+    // Things the host started itself (catalogue entries) end when their
+    // objects go. (The host's own shutdown would also end the application.)
+    while (host.objects.ObjectCount() > 0) {
+        host.objects.RemoveObject(host.objects.ObjectCount());
+    }
     for (const TestThing& thing : things) {
         ::kill(static_cast<pid_t>(thing.pid), SIGKILL);
         ::waitpid(static_cast<pid_t>(thing.pid), nullptr, 0);
@@ -138,6 +150,31 @@ QPoint InProcessHost::ViewPointOf(int object, int part) {
         camera.ProjectionMatrix(view.size()).map(camera.ViewMatrix().map(node->WorldPosition()));
     return QPoint(static_cast<int>((clip.x() + 1.0F) / 2.0F * static_cast<float>(view.width())),
                   static_cast<int>((1.0F - clip.y()) / 2.0F * static_cast<float>(view.height())));
+}
+
+TestThing InProcessHost::AddCatalogueThing(int n, const std::string& model,
+                                           const std::string& picture) {
+    TestThing thing;
+    thing.title = "Entry " + std::to_string(n);
+    thing.logPath = programDir + "entry" + std::to_string(n) + ".log";
+    std::string text = "Toy " + std::to_string(n) + "|" TESMO_TEST_THING "|id:" + CatalogueId(n) +
+                       "|clpar:--title \"" + thing.title + "\" --model \"" + model + "\" --log \"" +
+                       thing.logPath + "\"|dir:" + programDir;
+    if (!picture.empty()) {
+        text += "|pic:" + picture;
+    }
+    PlatformRegistryStore registry;
+    std::unique_ptr<RegistryKeyView> key = registry.OpenKey(kRegistryKeyPath, true);
+    char name[8];
+    std::snprintf(name, sizeof name, "%02d", n);
+    if (!key || !key->WriteString(name, text)) {
+        ADD_FAILURE() << "the catalogue entry was not written";
+    }
+    return thing;
+}
+
+std::string InProcessHost::CatalogueId(int n) {
+    return "toy" + std::to_string(n);
 }
 
 std::string FourCubeModel(const std::string& folder) {

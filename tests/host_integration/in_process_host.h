@@ -38,6 +38,11 @@ public:
     TestThing StartThing(const std::string& model, bool hangOnClose = false);
     // Hands the thing actions (see the test thing's help) and waits for them.
     bool Act(const TestThing& thing, const std::string& actions);
+    // Writes catalogue entry n (value name "0n", id CatalogueId(n)) that
+    // starts a test thing titled "Entry n" with the model; picture names its
+    // tile picture in the program folder.
+    TestThing AddCatalogueThing(int n, const std::string& model, const std::string& picture = "");
+    static std::string CatalogueId(int n);
     // Lets the event loop run for a while (the host's timers, repaints).
     void Pump(int milliseconds);
 

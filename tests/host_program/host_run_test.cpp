@@ -192,9 +192,10 @@ TEST_F(HostRun, RandomCommandsLeaveTheHostAnswering) {
     ASSERT_EQ(object, 1);
 
     // Commands that reach outside the program (the shut-down prompt, opening
-    // files with the desktop) are left out.
-    const std::int32_t codes[] = {1,    101,  103, 104,  105,  106,  1009, 1012, 1016, 1019,
-                                  1021, 1024, 2,   1025, 1027, 1030, 1031, 1035, 0,    7};
+    // files with the desktop) and the close-up window, which returns only
+    // when the user closes it, are left out.
+    const std::int32_t codes[] = {1,    101, 103,  104,  105,  106,  1009, 1012, 1016, 1021,
+                                  1024, 2,   1025, 1027, 1030, 1031, 1035, 0,    7};
     std::mt19937 random(0x7E5710);
     for (int i = 0; i < 10000; ++i) {
         std::uint8_t* bytes = block->Data();

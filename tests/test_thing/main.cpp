@@ -127,6 +127,11 @@ struct Thing {
             m.wParam == protocol::CodeValue(protocol::HostNotice::ObjectAssigned)) {
             object = m.lParam;
         }
+        // Like a runner whose last thing went, it ends once its object is removed.
+        if (m.msg == platform::kWmUser &&
+            m.wParam == protocol::CodeValue(protocol::HostNotice::ObjectRemoved)) {
+            platform::PostQuit(0);
+        }
         if (m.msg == platform::kWmCopyData && m.dwData == kActionRecord) {
             const std::string text(m.bytes.data(), static_cast<std::size_t>(m.bytes.size()));
             for (const std::string& line : protocol::SplitCopyDataLines(text)) {

@@ -1,0 +1,120 @@
+// Switching the object an area window shows (the objects bar, the demo, the
+// first start) and saving the view of the object it shows now.
+
+#include <QFileInfo>
+#include <QTimer>
+
+#include "host/area/demo_mode.h"
+#include "host/context/host_context.h"
+#include "host/control/control_window.h"
+#include "host/scene/view/view_file.h"
+#include "platform/process.h"
+
+namespace tesmo {
+
+namespace {
+
+bool FileExists(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+}  // namespace
+
+void ControlWindow::SaveCurrentObjectView(AreaWindow& area) {
+    const std::string& name = area.CurrentObjectName;
+    if (area.Demo().On() || name.empty()) {
+        return;
+    }
+    ObjectTable& objects = host_.objects;
+    bool loaded = false;
+    for (int n = 1; n <= objects.ObjectCount() && !loaded; ++n) {
+        const ObjectRecord* object = objects.ObjectAt(n);
+        loaded = object != nullptr && object->CatalogueId == name;
+    }
+    if (!loaded) {
+        return;
+    }
+    std::string dir = host_.programDir;
+    if (const CatalogueEntry* entry = host_.catalogue.EntryAt(host_.catalogue.FindById(name));
+        entry != nullptr && !entry->Dir.empty()) {
+        dir = entry->Dir;
+    }
+    const int current = objects.CurrentArea;
+    objects.CurrentArea = area.AreaIndex();
+    SaveView(host_, ViewAreaOf(area), host_.programDir + name + ".tmv", dir + name + ".ini");
+    objects.CurrentArea = current;
+}
+
+void ControlWindow::SwitchObject(int index) {
+    AreaWindow* area = CurrentArea();
+    if (area == nullptr) {
+        return;
+    }
+    if (closeConfiguration) {
+        closeConfiguration();
+    }
+    area->Demo().HideHint();
+    SaveCurrentObjectView(*area);
+    area->ShowLoadingScreen(false);
+    // Whatever happens below, the loading screen goes.
+    struct HideLoadingScreen {
+        AreaWindow* area;
+        ~HideLoadingScreen() { area->HideLoadingScreen(); }
+    } hideAtEnd{area};
+
+    ObjectTable& objects = host_.objects;
+    objects.RemoveAreaObjects();
+    const CatalogueEntry* entry = host_.catalogue.EntryAt(index);
+    if (entry == nullptr) {
+        return;
+    }
+    const std::string id = entry->Id;
+    area->CurrentObjectName = id;
+    const std::string view = host_.programDir + id + ".tmv";
+    if (!FileExists(view)) {
+        StartAndBind(id);
+        return;
+    }
+    LoadView(host_, ViewAreaOf(*area), view);
+    int keep = 0;
+    for (int n = 1; n <= objects.ObjectCount() && keep == 0; ++n) {
+        const ObjectRecord* object = objects.ObjectAt(n);
+        if (object != nullptr && object->CatalogueId == id) {
+            keep = n;
+        }
+    }
+    if (keep == 0) {
+        objects.RemoveAreaObjects();
+        StartAndBind(id);
+        return;
+    }
+    // Every other object goes, also those of other windows: the view names
+    // the one object this window shows.
+    for (int n = objects.ObjectCount(); n >= 1; --n) {
+        if (n > objects.ObjectCount()) {
+            continue;
+        }
+        // Going down, removals only ever shift objects already passed.
+        if (n != keep) {
+            objects.RemoveObject(n);
+        }
+    }
+}
+
+void ControlWindow::RunFirstStart(AreaWindow& area) {
+    if (firstStartDone_) {
+        return;
+    }
+    firstStartDone_ = true;
+    const std::string runner = host_.programDir + kRunnerProgramName;
+    if (FileExists(runner)) {
+        (void)platform::StartProgram("\"" + runner + "\"", host_.programDir);
+    }
+    ReloadCatalogue();
+    host_.objects.CurrentArea = area.AreaIndex();
+    area.Demo().TurnOnQuietly();
+    SwitchObject(1);
+    area.Demo().NextObject = 2;
+}
+
+}  // namespace tesmo

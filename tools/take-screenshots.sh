@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of the area window on a virtual display:
+#   docs/background-sphere.png  the window standing inside the background
+#                               sphere, painted with the desktop wallpaper;
+#   docs/demo-mode.png          the window after a first start, with demo
+#                               mode showing a hint panel and the green cone.
+# Each run uses a private program folder, home, runtime and config folder.
+# Needs a build with tests (build/tests/tesmo-test-thing) and ImageMagick.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TESMO_BUILD_DIR:-$root/build}
+out=${1:-$root/docs}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export TESMO_BUILD="$build" TESMO_ROOT="$root" SCRATCH="$scratch" OUT="$out"
+export LIBGL_ALWAYS_SOFTWARE=1 TESMO_MESSAGE_BOXES=stderr
+
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
+  set -euo pipefail
+  # A fresh program folder, home and registry for one shot.
+  prepare() {
+    rm -rf "$SCRATCH/run"
+    mkdir -p "$SCRATCH/run/program" "$SCRATCH/run/home" "$SCRATCH/run/config/Tesmo Software"
+    mkdir -m 700 "$SCRATCH/run/runtime"
+    cp "$TESMO_BUILD/bin/tesmo" "$SCRATCH/run/program/"
+    export HOME="$SCRATCH/run/home" XDG_RUNTIME_DIR="$SCRATCH/run/runtime"
+    export XDG_CONFIG_HOME="$SCRATCH/run/config" XDG_CURRENT_DESKTOP=
+    # The desktop wallpaper: a soft cloudy picture.
+    convert -seed 7 -size 1024x512 plasma:skyblue-steelblue -blur 0x3 "$HOME/.background.png"
+    mv "$HOME/.background.png" "$HOME/.background"
+  }
+  shoot() {
+    sleep "$2"
+    import -window root -crop 640x480+20+20 +repage "$OUT/$1"
+    echo "wrote $OUT/$1"
+  }
+  stop() {
+    "$TESMO_BUILD/bin/tesmo-send" TForm4 Tesmo 16 0 0 > /dev/null 2>&1 || true
+    wait "$1" 2>/dev/null || true
+  }
+  ini() {
+    { for n in 1 2 3 4 5 6 7 8 9 10; do printf "COORD%d=20,20,640,480\r\n" "$n"; done
+      printf "%s\r\n" "$@"; } > "$SCRATCH/run/program/Tesmo.ini"
+  }
+  registry() {
+    { echo "[Software]"; for line in "$@"; do echo "Tesmo%20Software\\Tesmo\\$line"; done; } \
+      > "$XDG_CONFIG_HOME/Tesmo Software/Tesmo.conf"
+  }
+  thing_entry() {
+    echo "TOY=name:Desk toy|id:TOY|run:$TESMO_BUILD/tests/tesmo-test-thing|clpar:--title Toy --model $TESMO_ROOT/docs/sample/desk_toy.gkv|dir:$SCRATCH/run/program/"
+  }
+
+  # 1. Inside the background sphere with the wallpaper; not a first start.
+  prepare
+  ini "BACKOBSHP=2" "BACKOBTXT=Desktop Wallpaper" "HIDEPANEL1=0"
+  registry "%25PATH%25=$SCRATCH/run/program/"
+  "$SCRATCH/run/program/tesmo" > "$SCRATCH/tesmo1.log" 2>&1 &
+  host=$!
+  sleep 2
+  "$TESMO_BUILD/tests/tesmo-test-thing" --title Toy --model "$TESMO_ROOT/docs/sample/desk_toy.gkv" &
+  # The pointer rests in the window, so the bars show.
+  shoot background-sphere.png 4
+  stop $host
+
+  # 2. A first start: demo mode shows the catalogue object with its hints.
+  prepare
+  ini "BACKOBSHP=0"
+  registry "$(thing_entry)"
+  "$SCRATCH/run/program/tesmo" > "$SCRATCH/tesmo2.log" 2>&1 &
+  host=$!
+  shoot demo-mode.png 9
+  stop $host
+'
