@@ -10,6 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESMO_BUILD_DIR:-$root/build}
 out=${1:-$root/docs}
+mkdir -p "$out"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export TESMO_BUILD="$build" TESMO_ROOT="$root" SCRATCH="$scratch" OUT="$out"

@@ -156,6 +156,14 @@ AreaWindow::AreaWindow(AreaWindowServices services, int areaIndex)
             },
             Qt::SingleShotConnection);
     }
+    if (areaIndex_ == 1 && qEnvironmentVariableIsSet("TESMO_REPORT_FRAMES")) {
+        // Frame-rate and object-switch measurements read these lines
+        // (tools/measure-demo.sh).
+        connect(view_, &QOpenGLWidget::frameSwapped, this, [] {
+            std::fprintf(stderr, "tesmo: frame %u\n", platform::TickCount());
+            std::fflush(stderr);
+        });
+    }
     if (areaIndex_ == 1) {
         endpoint_ = platform::Endpoint::Open(
             protocol::kAreaWindowClass, protocol::kAreaWindowTitle,
@@ -550,8 +558,9 @@ void AreaWindow::PointerTick() {
     UpdatePartHint();
     const QPoint pointer = PointerPosition();
     zone_ = PointerZoneAt(geometry(), layout_.objectsBar, pointer);
-    QWidget* under = QApplication::widgetAt(pointer);
-    if (under != view_) {
+    // Off the view a part hint that shows or waits to show goes.
+    if (QApplication::widgetAt(pointer) != view_ &&
+        (partHint_->isVisible() || !input_->PartHint.empty())) {
         input_->HideHintRequest = true;
     }
     const std::uint32_t now = Now();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "host/area/area_scene.h"
 #include "host/context/host_context.h"
@@ -29,6 +30,10 @@ constexpr double kSwingTurnAngle = 90;
 // A swing step never covers more than this, so a stall (a long object
 // change) does not jerk the camera.
 constexpr double kLongestSwingStepMs = 100;
+// The swing's frame pace never drops below 10 frames a second.
+constexpr int kLongestSwingIntervalMs = 100;
+// The demo keeps the process under this share of a core when it can.
+constexpr double kMostDemoCpuShare = 0.45;
 // The cone bobs between these heights.
 constexpr float kLowestBob = 0.2F;
 constexpr float kHighestBob = 0.5F;
@@ -63,11 +68,13 @@ DemoMode::DemoMode(HostContext& host, AreaScene& scene, QWidget& window, int are
         refresh = std::clamp(screen->refreshRate(), 1.0, kMostSwingFramesPerSecond);
     }
     swingTimer_.setTimerType(Qt::PreciseTimer);
-    swingTimer_.setInterval(static_cast<int>(std::ceil(1000.0 / refresh)));
+    shortestSwingIntervalMs_ = static_cast<int>(std::ceil(1000.0 / refresh));
+    swingTimer_.setInterval(shortestSwingIntervalMs_);
     connect(&swingTimer_, &QTimer::timeout, this, [this] {
         const std::uint32_t now = hooks_.now();
         Swing(static_cast<double>(now - lastSwingTick_));
         lastSwingTick_ = now;
+        PaceSwing(now);
     });
     hintTimer_.setInterval(kDemoHintIntervalMs);
     connect(&hintTimer_, &QTimer::timeout, this, &DemoMode::HintTick);
@@ -92,6 +99,8 @@ void DemoMode::SetOn(bool on) {
     on_ = on;
     if (on_) {
         lastSwingTick_ = hooks_.now();
+        paceSince_ = lastSwingTick_;
+        paceCpu_ = std::clock();
         ApplyObjectInterval();
         swingTimer_.start();
         objectTimer_.start();
@@ -146,6 +155,29 @@ void DemoMode::NotifyThings(bool started) {
             objects.Notify(object->ThingWindow, code, n << 16);
         }
     }
+}
+
+void DemoMode::PaceSwing(std::uint32_t now) {
+    // Once a second the process's CPU share decides the frame pace: a costly
+    // renderer (software GL) gets fewer swing frames, so the demo stays below
+    // half a core; a cheap one goes up to the display's rate. The swing's
+    // speed does not change, only how finely it is drawn.
+    const std::uint32_t wallMs = now - paceSince_;
+    if (wallMs < 1000) {
+        return;
+    }
+    const std::clock_t cpu = std::clock();
+    const double share =
+        static_cast<double>(cpu - paceCpu_) / CLOCKS_PER_SEC * 1000.0 / static_cast<double>(wallMs);
+    paceSince_ = now;
+    paceCpu_ = cpu;
+    int interval = swingTimer_.interval();
+    if (share > kMostDemoCpuShare) {
+        interval = std::min(kLongestSwingIntervalMs, interval * 5 / 4 + 1);
+    } else if (share < kMostDemoCpuShare * 0.75) {
+        interval = std::max(shortestSwingIntervalMs_, interval * 4 / 5);
+    }
+    swingTimer_.setInterval(interval);
 }
 
 void DemoMode::HideHint() {

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 
 class QLabel;
@@ -90,6 +91,7 @@ private:
     void SetOn(bool on);
     void NotifyThings(bool started);
     void ShowHintPanel(const QString& text);
+    void PaceSwing(std::uint32_t now);
 
     HostContext& host_;
     AreaScene& scene_;
@@ -110,6 +112,9 @@ private:
     double bobSpeed_ = 2.0;
     std::uint32_t lastBobTick_ = 0;
     std::uint32_t lastSwingTick_ = 0;
+    int shortestSwingIntervalMs_ = 17;
+    std::uint32_t paceSince_ = 0;
+    std::clock_t paceCpu_ = 0;
 };
 
 }  // namespace tesmo

@@ -4,11 +4,14 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "host/area/demo_mode.h"
 #include "host/context/host_context.h"
 #include "host/control/control_window.h"
 #include "host/scene/view/view_file.h"
 #include "platform/process.h"
+#include "platform/tick.h"
 
 namespace tesmo {
 
@@ -50,6 +53,20 @@ void ControlWindow::SwitchObject(int index) {
     if (area == nullptr) {
         return;
     }
+    // Object-switch measurements read these lines (tools/measure-demo.sh).
+    const bool report = qEnvironmentVariableIsSet("TESMO_REPORT_FRAMES");
+    if (report) {
+        std::fprintf(stderr, "tesmo: switch %u\n", platform::TickCount());
+    }
+    struct ReportEnd {
+        bool report;
+        ~ReportEnd() {
+            if (report) {
+                std::fprintf(stderr, "tesmo: switched %u\n", platform::TickCount());
+                std::fflush(stderr);
+            }
+        }
+    } reportEnd{report};
     if (closeConfiguration) {
         closeConfiguration();
     }

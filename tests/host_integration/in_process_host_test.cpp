@@ -6,6 +6,7 @@
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
@@ -267,6 +268,20 @@ TEST_F(InProcessHostTest, ACloseUpWindowShowsAPartAtThePointerUntilClosed) {
     EXPECT_TRUE(second.open);
     EXPECT_EQ(h.control->AreaCount(), 2);
     EXPECT_EQ(second.target, part3);
+}
+
+TEST_F(InProcessHostTest, ThePointerTimerSleepsOnceThePointerHasLeft) {
+    h.StartThing(FourCubeModel(h.programDir));
+    AreaWindow& area = h.Area();
+    const QPoint overCube = area.View().mapToGlobal(h.ViewPointOf(1, 1));
+    QCursor::setPos(overCube);
+    QTest::mouseMove(&area.View(), h.ViewPointOf(1, 1));
+    h.Pump(300);
+    EXPECT_TRUE(area.PointerTimerActive()) << "it runs while the pointer is over the window";
+    QCursor::setPos(area.geometry().bottomRight() + QPoint(200, 200));
+    h.Pump(500);
+    EXPECT_EQ(area.Zone(), ZoneOutside);
+    EXPECT_FALSE(area.PointerTimerActive()) << "nothing wakes the host once the pointer left";
 }
 
 TEST_F(InProcessHostTest, RemovingObjectTwoOfFourRenumbersTheOthers) {
