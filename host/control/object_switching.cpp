@@ -5,11 +5,13 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 #include "host/area/demo_mode.h"
 #include "host/context/host_context.h"
 #include "host/control/control_window.h"
 #include "host/scene/view/view_file.h"
+#include "platform/endpoint.h"
 #include "platform/process.h"
 #include "platform/tick.h"
 
@@ -124,10 +126,18 @@ void ControlWindow::RunFirstStart(AreaWindow& area) {
     }
     firstStartDone_ = true;
     const std::string runner = host_.programDir + kRunnerProgramName;
+    std::optional<std::int64_t> runnerPid;
     if (FileExists(runner)) {
-        (void)platform::StartProgram("\"" + runner + "\"", host_.programDir);
+        runnerPid = platform::StartProgram("\"" + runner + "\"", host_.programDir);
     }
     ReloadCatalogue();
+    if (runnerPid && host_.catalogue.CatalogueCount() == 0) {
+        // The runner enters its standard things into the catalogue as it
+        // starts and then asks for a reload; object 1 is shown once they are
+        // there (or the runner ended, or it took too long).
+        platform::ServeWhileWaiting([this] { return host_.catalogue.CatalogueCount() > 0; },
+                                    *runnerPid, platform::kStartWaitMs);
+    }
     host_.objects.CurrentArea = area.AreaIndex();
     area.Demo().TurnOnQuietly();
     SwitchObject(1);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <signal.h>
@@ -65,7 +66,25 @@ std::vector<std::string> TestThing::Notices() const {
     return notices;
 }
 
-InProcessHost::InProcessHost() {
+namespace {
+
+// Copies a folder's files and subfolders into another.
+void CopyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QFileInfo& entry :
+         QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + "/" + entry.fileName();
+        if (entry.isDir()) {
+            CopyFolder(entry.filePath(), target);
+        } else {
+            QFile::copy(entry.filePath(), target);
+        }
+    }
+}
+
+}  // namespace
+
+InProcessHost::InProcessHost(bool firstStartWithRunner) {
     // A runtime folder of its own, so hosts of tests running side by side
     // never find each other (the test things started here inherit it).
     const QString runtime = folder.path() + "/runtime";
@@ -80,7 +99,14 @@ InProcessHost::InProcessHost() {
     host.programDir = programDir;
     CentreWindowRects(host.settings, 1280, 1024);
     host.settings.WindowRects[1] = {100, 100, 400, 300};
-    control = std::make_unique<ControlWindow>(host, StartFlags{});
+    StartFlags flags;
+    if (firstStartWithRunner) {
+        // The program folder as installed: the runner and the shipped things.
+        CopyFolder(TESMO_BIN_DIR, folder.path());
+        host.settings.WindowRects[1] = {100, 100, 640, 480};
+        flags.FirstStart = true;
+    }
+    control = std::make_unique<ControlWindow>(host, flags);
     std::string error;
     if (!control->Open(&error)) {
         ADD_FAILURE() << error;

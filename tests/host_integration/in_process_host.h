@@ -30,7 +30,10 @@ struct TestThing {
 
 class InProcessHost {
 public:
-    InProcessHost();
+    // With firstStartWithRunner the program folder holds the runner and the
+    // shipped things, and the host starts as on a first start: it starts
+    // the runner and shows catalogue entry 1 with the demo on.
+    explicit InProcessHost(bool firstStartWithRunner = false);
     ~InProcessHost();
 
     // Starts a test thing with this model and waits until it is registered

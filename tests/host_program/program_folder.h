@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -34,10 +35,33 @@ public:
         return QFile::copy(TESMO_BIN_DIR "/tesmo", QString::fromStdString(path_) + "tesmo");
     }
 
+    // The same with the whole built program folder: the runner and the
+    // shipped things next to tesmo.
+    bool MakeWithRunner() {
+        if (!Make()) {
+            return false;
+        }
+        return CopyFolder(TESMO_BIN_DIR, QString::fromStdString(path_));
+    }
+
     // The program folder, ending in "/".
     const std::string& Path() const { return path_; }
 
 private:
+    static bool CopyFolder(const QString& from, const QString& to) {
+        bool ok = QDir().mkpath(to);
+        for (const QFileInfo& entry :
+             QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString target = to + "/" + entry.fileName();
+            if (entry.isDir()) {
+                ok = CopyFolder(entry.filePath(), target) && ok;
+            } else if (!QFile::exists(target)) {
+                ok = QFile::copy(entry.filePath(), target) && ok;
+            }
+        }
+        return ok;
+    }
+
     QTemporaryDir scratch_;
     std::string path_;
 };

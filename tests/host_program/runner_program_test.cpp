@@ -1,0 +1,106 @@
+// The host and the thing runner as programs: after a first start the runner
+// serves the calculator; a second runner start hands its thing over and ends;
+// when the host dies the runner notices and ends too.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/registry/registry_view.h"
+#include "platform/endpoint.h"
+#include "platform/process.h"
+#include "platform/registry.h"
+#include "shared/protocol/endpoint_names.h"
+#include "tests/host_program/program_folder.h"
+
+namespace {
+
+using namespace tesmo;
+using Clock = std::chrono::steady_clock;
+
+// Process ids of running programs whose executable is path.
+std::vector<pid_t> ProcessesOf(const std::string& path) {
+    std::vector<pid_t> found;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (!number) {
+            continue;
+        }
+        const QString exe = QFile::symLinkTarget("/proc/" + entry + "/exe");
+        std::ifstream stat("/proc/" + entry.toStdString() + "/stat");
+        std::string ignored, state;
+        stat >> ignored >> ignored >> state;
+        if (exe.toStdString() == path && state != "Z") {
+            found.push_back(pid);
+        }
+    }
+    return found;
+}
+
+std::vector<std::string> CatalogueIds() {
+    std::vector<std::string> ids;
+    if (const auto key = platform::RegistryKey::Open(kRegistryKeyPath, false)) {
+        for (const std::string& name : key->ValueNames()) {
+            if (!name.starts_with('%')) {
+                ids.push_back(name);
+            }
+        }
+    }
+    return ids;
+}
+
+TEST(RunnerProgram, HandOverAndTheRunnerEndsWithTheHost) {
+    tesmo::testing::ProgramFolder folder;
+    ASSERT_TRUE(folder.MakeWithRunner());
+    const std::string dir = folder.Path();
+    const auto host = platform::StartProgram("\"" + dir + "tesmo\"", dir);
+    ASSERT_TRUE(host);
+
+    // The first start starts the runner, which enters its four things.
+    const std::vector<std::string> standard = {"CALC-T1", "CALEND-T1", "CLOCK-T1", "COMPUTER-T1"};
+    for (int waited = 0; waited < 20000 && CatalogueIds() != standard; waited += 100) {
+        platform::ServeWhileWaiting([] { return false; }, *host, 100);
+    }
+    EXPECT_EQ(CatalogueIds(), standard);
+    std::vector<pid_t> runners;
+    for (int waited = 0; waited < 20000 && runners.empty(); waited += 100) {
+        if (platform::FindEndpoint(protocol::kRunnerWindowClass, protocol::kRunnerWindowTitle)) {
+            runners = ProcessesOf(dir + "tesob");
+        }
+        platform::ServeWhileWaiting([] { return false; }, *host, 100);
+    }
+    ASSERT_EQ(runners.size(), 1U) << "one runner serves the things";
+
+    // A second runner with the computer's model hands it over and ends.
+    const auto second = platform::StartProgram("\"" + dir + "tesob\" compT1.gkv", dir);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(platform::ServeWhileWaiting([] { return false; }, *second, 20000),
+              platform::WaitResult::ProgramEnded)
+        << "the second runner handed over and ended";
+    EXPECT_EQ(ProcessesOf(dir + "tesob"), runners) << "the first runner still serves";
+
+    // The host dies: the runner notices within its heartbeat and ends.
+    ASSERT_EQ(::kill(static_cast<pid_t>(*host), SIGKILL), 0);
+    const auto killed = Clock::now();
+    while (!ProcessesOf(dir + "tesob").empty() &&
+           Clock::now() - killed < std::chrono::seconds(40)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - killed).count();
+    EXPECT_TRUE(ProcessesOf(dir + "tesob").empty()) << "the runner ended";
+    EXPECT_LE(seconds, 26) << "within the heartbeat's bound";
+}
+
+}  // namespace
