@@ -3,10 +3,20 @@
 #   docs/background-sphere.png  the window standing inside the background
 #                               sphere, painted with the desktop wallpaper;
 #   docs/demo-mode.png          the window after a first start, with demo
-#                               mode showing a hint panel and the green cone.
+#                               mode showing a hint panel and the green cone;
+#   docs/calculator.png, docs/calendar.png, docs/clock.png, docs/computer.png
+#                               the four standard things after a first start
+#                               with the runner, each picked from its tile.
 # Each run uses a private program folder, home, runtime and config folder.
-# Needs a build with tests (build/tests/tesmo-test-thing) and ImageMagick.
+# Needs a build with tests (build/tests/tesmo-test-thing) and ImageMagick;
+# installs xdotool when it is missing.
 set -euo pipefail
+if ! command -v xdotool > /dev/null; then
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends xdotool
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESMO_BUILD_DIR:-$root/build}
 out=${1:-$root/docs}
@@ -70,5 +80,23 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
   "$SCRATCH/run/program/tesmo" > "$SCRATCH/tesmo2.log" 2>&1 &
   host=$!
   shoot demo-mode.png 9
+  stop $host
+
+  # 3. The standard things: a first start with the runner, then each tile.
+  prepare
+  cp -r "$TESMO_BUILD/bin/." "$SCRATCH/run/program/"
+  ini "BACKOBSHP=0"
+  "$SCRATCH/run/program/tesmo" > "$SCRATCH/tesmo3.log" 2>&1 &
+  host=$!
+  sleep 10
+  n=0
+  for name in calculator calendar clock computer; do
+    n=$((n + 1))
+    # Tile n of the objects bar; a tile click also stops the demo. The
+    # pointer then rests outside the window, so no hint shows.
+    xdotool mousemove 46 $((84 + (n - 1) * 50)) click 1
+    xdotool mousemove 900 700
+    shoot "$name.png" 6
+  done
   stop $host
 '
