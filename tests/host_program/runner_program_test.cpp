@@ -48,6 +48,21 @@ std::vector<pid_t> ProcessesOf(const std::string& path) {
     return found;
 }
 
+// True while a program runs whose command line holds both words.
+bool Running(const std::string& program, const std::string& argument) {
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile file("/proc/" + entry + "/cmdline");
+        if (!file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QByteArray line = file.readAll();
+        if (line.contains(program.c_str()) && line.contains(argument.c_str())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> CatalogueIds() {
     std::vector<std::string> ids;
     if (const auto key = platform::RegistryKey::Open(kRegistryKeyPath, false)) {
@@ -81,6 +96,18 @@ TEST(RunnerProgram, HandOverAndTheRunnerEndsWithTheHost) {
         platform::ServeWhileWaiting([] { return false; }, *host, 100);
     }
     ASSERT_EQ(runners.size(), 1U) << "one runner serves the things";
+    // The host shows the calculator by starting the runner once more with its
+    // model, which hands it over; the test goes on once that start is done.
+    bool seen = false;
+    for (int waited = 0; waited < 20000; waited += 5) {
+        const bool now = Running(dir + "tesob", "calcT1.gkv");
+        if (seen && !now) {
+            break;
+        }
+        seen = seen || now;
+        platform::ServeWhileWaiting([] { return false; }, *host, 5);
+    }
+    EXPECT_TRUE(seen) << "the calculator was started";
 
     // A second runner with the computer's model hands it over and ends.
     const auto second = platform::StartProgram("\"" + dir + "tesob\" compT1.gkv", dir);
@@ -101,6 +128,12 @@ TEST(RunnerProgram, HandOverAndTheRunnerEndsWithTheHost) {
         std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - killed).count();
     EXPECT_TRUE(ProcessesOf(dir + "tesob").empty()) << "the runner ended";
     EXPECT_LE(seconds, 26) << "within the heartbeat's bound";
+    EXPECT_TRUE(ProcessesOf(dir + "tesmo").empty()) << "nothing started the host again";
+    for (const std::string program : {"tesmo", "tesob"}) {
+        for (const pid_t left : ProcessesOf(dir + program)) {
+            ::kill(left, SIGKILL);
+        }
+    }
 }
 
 }  // namespace
