@@ -91,6 +91,15 @@ TEST_F(DemoTest, HintsStepThroughThePartsNamedForThem) {
     EXPECT_LE(highest, 0.5F);
     EXPECT_GT(highest - lowest, 0.1F) << "it moves";
 
+    // Once no part is named for a hint, the panel keeps its last text.
+    ObjectRecord& object = *h.host.objects.ObjectAt(1);
+    for (int n = 1; n <= object.PartCount; ++n) {
+        object.Parts[static_cast<std::size_t>(n)]->Name = "plain";
+    }
+    demo.HintTick();
+    EXPECT_EQ(demo.HintText(), "A key");
+    EXPECT_TRUE(demo.HintPanel().isVisible());
+
     // Hints off: panel and cone go at the next tick.
     h.host.settings.DemoHints = false;
     demo.HintTick();
