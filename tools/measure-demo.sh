@@ -12,12 +12,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESMO_BUILD_DIR:-$root/build}
 seconds=${1:-20}
-if ! command -v xdotool > /dev/null; then
-  sudo=()
-  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends xdotool
-fi
+source "$(dirname "$0")/need-command.sh"
+need_command xdotool xdotool
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/program" "$scratch/config/Tesmo Software"

@@ -8,12 +8,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESMO_BUILD_DIR:-$root/build}
 runs=${1:-5}
-if ! command -v xcalc > /dev/null; then
-  sudo=()
-  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends x11-apps
-fi
+source "$(dirname "$0")/need-command.sh"
+need_command xcalc x11-apps
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export TESMO_BUILD="$build" SCRATCH="$scratch" RUNS="$runs"

@@ -10,14 +10,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESMO_BUILD_DIR:-$root/build}
 seconds=${1:-60}
-for tool in xclock:x11-apps xdotool:xdotool; do
-  if ! command -v "${tool%%:*}" > /dev/null; then
-    sudo=()
-    if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${tool#*:}"
-  fi
-done
+source "$(dirname "$0")/need-command.sh"
+need_command xclock x11-apps
+need_command xdotool xdotool
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/program" "$scratch/home"

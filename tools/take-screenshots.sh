@@ -11,12 +11,8 @@
 # Needs a build with tests (build/tests/tesmo-test-thing) and ImageMagick;
 # installs xdotool when it is missing.
 set -euo pipefail
-if ! command -v xdotool > /dev/null; then
-  sudo=()
-  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends xdotool
-fi
+source "$(dirname "$0")/need-command.sh"
+need_command xdotool xdotool
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESMO_BUILD_DIR:-$root/build}
 out=${1:-$root/docs}

@@ -559,8 +559,9 @@ void AreaWindow::PointerTick() {
     const QPoint pointer = PointerPosition();
     zone_ = PointerZoneAt(geometry(), layout_.objectsBar, pointer);
     // Off the view a part hint that shows or waits to show goes.
-    if (QApplication::widgetAt(pointer) != view_ &&
-        (partHint_->isVisible() || !input_->PartHint.empty())) {
+    // (The widget lookup asks the display server, so it comes last.)
+    if ((partHint_->isVisible() || !input_->PartHint.empty()) &&
+        QApplication::widgetAt(pointer) != view_) {
         input_->HideHintRequest = true;
     }
     const std::uint32_t now = Now();

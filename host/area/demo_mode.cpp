@@ -270,10 +270,8 @@ void DemoMode::HintTick() {
     scene3d::DummyCube& pointer = *scene_.demoPointer;
     pointer.SetVisible(true);
     if (const scene3d::Node* node = found->SceneObject) {
+        // Placed as the part is, relative to its parent, from a plain pose.
         pointer.SetPosition(node->Position());
-        pointer.SetRollAngle(0);
-        pointer.SetTurnAngle(0);
-        pointer.SetPitchAngle(0);
         pointer.SetUp({0, 1, 0});
         pointer.SetDirection({1, 0, 0});
         pointer.SetRollAngle(node->RollAngle());

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTest>
 
 #include <signal.h>
@@ -25,6 +24,7 @@
 #include "scene3d/gl/scene_view.h"
 #include "scene3d/node.h"
 #include "shared/protocol/endpoint_names.h"
+#include "tests/host_program/program_folder.h"
 
 namespace tesmo::testing {
 
@@ -66,24 +66,6 @@ std::vector<std::string> TestThing::Notices() const {
     return notices;
 }
 
-namespace {
-
-// Copies a folder's files and subfolders into another.
-void CopyFolder(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    for (const QFileInfo& entry :
-         QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + "/" + entry.fileName();
-        if (entry.isDir()) {
-            CopyFolder(entry.filePath(), target);
-        } else {
-            QFile::copy(entry.filePath(), target);
-        }
-    }
-}
-
-}  // namespace
-
 InProcessHost::InProcessHost(bool firstStartWithRunner) {
     // A runtime folder of its own, so hosts of tests running side by side
     // never find each other (the test things started here inherit it).
@@ -102,7 +84,9 @@ InProcessHost::InProcessHost(bool firstStartWithRunner) {
     StartFlags flags;
     if (firstStartWithRunner) {
         // The program folder as installed: the runner and the shipped things.
-        CopyFolder(TESMO_BIN_DIR, folder.path());
+        if (!ProgramFolder::CopyFolder(TESMO_BIN_DIR, folder.path())) {
+            ADD_FAILURE() << "the program folder was not copied";
+        }
         host.settings.WindowRects[1] = {100, 100, 640, 480};
         flags.FirstStart = true;
     }

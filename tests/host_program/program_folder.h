@@ -44,10 +44,8 @@ public:
         return CopyFolder(TESMO_BIN_DIR, QString::fromStdString(path_));
     }
 
-    // The program folder, ending in "/".
-    const std::string& Path() const { return path_; }
-
-private:
+    // Copies a folder's files and subfolders into another, keeping files
+    // already there; false when something could not be copied.
     static bool CopyFolder(const QString& from, const QString& to) {
         bool ok = QDir().mkpath(to);
         for (const QFileInfo& entry :
@@ -62,6 +60,10 @@ private:
         return ok;
     }
 
+    // The program folder, ending in "/".
+    const std::string& Path() const { return path_; }
+
+private:
     QTemporaryDir scratch_;
     std::string path_;
 };
