@@ -25,6 +25,7 @@
 #include "platform/presence_lock.h"
 #include "platform/system_info.h"
 #include "platform/window_messages.h"
+#include "scene3d/gl/offscreen_context.h"
 #include "shared/protocol/endpoint_names.h"
 
 namespace {
@@ -68,7 +69,6 @@ void ChooseWindowPlatform() {
 
 int main(int argc, char** argv) {
     ChooseWindowPlatform();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     HostApplication app(argc, argv);
     QApplication::setApplicationName("Tesmo");
     QApplication::setQuitOnLastWindowClosed(false);
@@ -79,6 +79,10 @@ int main(int argc, char** argv) {
     if (!presence && !lockError.empty()) {
         std::fprintf(stderr, "tesmo: %s\n", lockError.c_str());
         return 1;
+    }
+    if (presence) {
+        // This start goes on to show windows; a second start only hands over.
+        scene3d::StartSharedGlEarly();
     }
     const char* boxes = std::getenv("TESMO_MESSAGE_BOXES");
     if (boxes == nullptr || std::string(boxes) != "stderr") {

@@ -1,6 +1,7 @@
 #include "scene3d/node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 
@@ -11,7 +12,16 @@
 
 namespace tesmo::scene3d {
 
-Node::Node(std::string name) : name_(std::move(name)) {}
+namespace {
+
+uint64_t NextNodeId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+Node::Node(std::string name) : name_(std::move(name)), id_(NextNodeId()) {}
 
 Node::~Node() {
     // Children first, last to first, so each subtree goes before its parent.
@@ -84,7 +94,7 @@ Node* Node::Add(std::unique_ptr<Node> child) {
     }
     child->parent_ = this;
     children_.push_back(std::move(child));
-    Changed();
+    TreeChanged();
     return children_.back().get();
 }
 
@@ -110,7 +120,7 @@ std::unique_ptr<Node> Node::Detach() {
     std::unique_ptr<Node> self = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
-    oldParent->Changed();
+    oldParent->TreeChanged();
     return self;
 }
 
@@ -122,7 +132,7 @@ void Node::FreeChildren() {
         children_.back()->FreeChildren();
         children_.pop_back();
     }
-    Changed();
+    TreeChanged();
 }
 
 void Node::Free() {
@@ -173,6 +183,12 @@ Scene* Node::OwningScene() const {
 }
 
 void Node::Changed() {
+    if (Scene* scene = OwningScene()) {
+        scene->MarkNodeChanged(*this);
+    }
+}
+
+void Node::TreeChanged() {
     if (Scene* scene = OwningScene()) {
         scene->MarkChanged();
     }
@@ -252,7 +268,10 @@ void Node::SetVisible(bool visible) {
 }
 
 void Node::SetChildDrawOrder(ChildOrder order) {
-    AssignAndMark(childOrder_, order);
+    if (childOrder_ != order) {
+        childOrder_ = order;
+        TreeChanged();  // the order of every child's pixels may change
+    }
 }
 
 Material& Node::EditMaterial() {

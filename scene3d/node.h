@@ -155,8 +155,15 @@ public:
     // True for nodes that always turn their face to the camera (sprites).
     virtual bool FacesCamera() const { return false; }
 
-    // Tells the scene something visible changed (views repaint). Setters call it.
+    // Tells the scene something visible of this node changed (views repaint
+    // where the node was and is). Setters call it.
     void Changed();
+    // Tells the scene the tree itself changed (views repaint everything).
+    void TreeChanged();
+    // A number no other node of this process has, kept for the node's life.
+    uint64_t Id() const { return id_; }
+    // The scene revision of this node's last own change (0 when none seen by a scene).
+    uint64_t LastChange() const { return lastChange_; }
 
 protected:
     // Fills `mesh` with the node's geometry; the default has none.
@@ -195,6 +202,8 @@ private:
     void ForgetOwner();
 
     std::string name_;
+    uint64_t id_;
+    uint64_t lastChange_ = 0;
     Node* owner_ = nullptr;
     std::vector<Node*> owned_;
     Node* parent_ = nullptr;

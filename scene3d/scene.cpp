@@ -28,7 +28,16 @@ void Scene::RemoveChangeListener(int id) {
 }
 
 void Scene::MarkChanged() {
-    ++revision_;
+    wholeChangeRevision_ = ++revision_;
+    NotifyListeners();
+}
+
+void Scene::MarkNodeChanged(Node& node) {
+    node.lastChange_ = ++revision_;
+    NotifyListeners();
+}
+
+void Scene::NotifyListeners() {
     // A listener may remove itself; walk a copy.
     auto listeners = listeners_;
     for (auto& [id, listener] : listeners) {

@@ -28,15 +28,24 @@ public:
 
     // Counts changes; a view compares it with the count it last drew.
     uint64_t Revision() const { return revision_; }
+    // The revision of the last change that may have touched any pixel of a
+    // view (a node added, removed or reordered); other changes are a node's own.
+    uint64_t WholeChangeRevision() const { return wholeChangeRevision_; }
 
-    // Called by nodes of this scene when something visible changes.
+    // Called by nodes of this scene when something visible changes anywhere.
     void MarkChanged();
+    // Called by a node whose own place, look or geometry changed: a view may
+    // then redraw only where the node was and is (see Node::LastChange).
+    void MarkNodeChanged(Node& node);
 
 private:
     std::unique_ptr<Node> root_;
     std::vector<std::pair<int, std::function<void()>>> listeners_;
     int nextListenerId_ = 1;
     uint64_t revision_ = 0;
+    uint64_t wholeChangeRevision_ = 0;
+
+    void NotifyListeners();
 };
 
 }  // namespace tesmo::scene3d

@@ -149,7 +149,7 @@ AreaWindow::AreaWindow(AreaWindowServices services, int areaIndex)
     if (areaIndex_ == 1 && qEnvironmentVariableIsSet("TESMO_REPORT_FIRST_FRAME")) {
         // Start-up measurements wait for this line (tools/measure-start.sh).
         connect(
-            view_, &QOpenGLWidget::frameSwapped, this,
+            view_, &scene3d::SceneView::FramePainted, this,
             [] {
                 std::fputs("tesmo: first frame\n", stderr);
                 std::fflush(stderr);
@@ -159,7 +159,7 @@ AreaWindow::AreaWindow(AreaWindowServices services, int areaIndex)
     if (areaIndex_ == 1 && qEnvironmentVariableIsSet("TESMO_REPORT_FRAMES")) {
         // Frame-rate and object-switch measurements read these lines
         // (tools/measure-demo.sh).
-        connect(view_, &QOpenGLWidget::frameSwapped, this, [] {
+        connect(view_, &scene3d::SceneView::FramePainted, this, [] {
             std::fprintf(stderr, "tesmo: frame %u\n", platform::TickCount());
             std::fflush(stderr);
         });
@@ -857,7 +857,7 @@ void AreaWindow::ShowLoadingScreen(bool plain) {
         picture.fill(FromWindowsColour(
             static_cast<std::uint32_t>(services_.host->settings.BackgroundColour)));
     } else {
-        picture = QPixmap::fromImage(view_->grabFramebuffer());
+        picture = QPixmap::fromImage(view_->GrabFrame());
     }
     cover_->setPixmap(picture);
     cover_->setGeometry(layout_.view);

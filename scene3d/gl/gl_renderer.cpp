@@ -383,13 +383,31 @@ void GlRenderer::DrawFrameUnits(FrameUnits& units, const Frame& frame) {
 
 void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
                         const ViewSettings& settings) {
-    Clear(pixelSize, settings);
-    if (!resources_ || !resources_->Ready() || pixelSize.isEmpty()) {
-        return;
+    RenderArea(CollectDrawList(root, camera), camera, pixelSize, settings, QRect());
+}
+
+void GlRenderer::RenderArea(const DrawList& list, const Camera& camera, QSize pixelSize,
+                            const ViewSettings& settings, const QRect& area) {
+    // Everything is drawn, but the scissor keeps the pixels outside the area, so
+    // they match a whole frame exactly.
+    const bool scissor = !area.isEmpty() && area != QRect(QPoint(0, 0), pixelSize);
+    if (scissor) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(area.x(), pixelSize.height() - 1 - area.bottom(), area.width(), area.height());
     }
+    Clear(pixelSize, settings);
+    if (resources_ && resources_->Ready() && !pixelSize.isEmpty()) {
+        DrawScene(list, camera, pixelSize, settings);
+    }
+    if (scissor) {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void GlRenderer::DrawScene(const DrawList& list, const Camera& camera, QSize pixelSize,
+                           const ViewSettings& settings) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    const DrawList list = CollectDrawList(root, camera);
     const Frame frame = MakeFrame(list, camera, pixelSize, settings);
     FrameUnits units;
     MergeGroups groups;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QOpenGLFunctions>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -40,6 +41,11 @@ public:
     // sees it in a viewport of `pixelSize`.
     void Render(const Node& root, const Camera& camera, QSize pixelSize,
                 const ViewSettings& settings);
+    // Draws `list` (collected for `camera`) like Render, but touches only the
+    // pixels of `area` (top-left origin) when it is not empty; the rest of the
+    // framebuffer keeps what it held.
+    void RenderArea(const DrawList& list, const Camera& camera, QSize pixelSize,
+                    const ViewSettings& settings, const QRect& area);
 
     // Only clears the viewport to the background (no scene).
     void Clear(QSize pixelSize, const ViewSettings& settings);
@@ -86,6 +92,9 @@ private:
         float PixelsPerUnit(const QMatrix4x4& world, const Box& bounds) const;
     };
 
+    // Draws the list's nodes over what the framebuffer holds.
+    void DrawScene(const DrawList& list, const Camera& camera, QSize pixelSize,
+                   const ViewSettings& settings);
     // The matrices and lights of a frame.
     static Frame MakeFrame(const DrawList& list, const Camera& camera, QSize pixelSize,
                            const ViewSettings& settings);

@@ -1,50 +1,34 @@
 #include "scene3d/gl/offscreen_renderer.h"
 
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 
 #include "scene3d/gl/gl_renderer.h"
+#include "scene3d/gl/offscreen_context.h"
 
 namespace tesmo::scene3d {
 
-OffscreenRenderer::OffscreenRenderer() {
-    context_ = std::make_unique<QOpenGLContext>();
-    if (QOpenGLContext* shared = QOpenGLContext::globalShareContext()) {
-        context_->setShareContext(shared);
-        context_->setFormat(shared->format());
-    }
-    if (!context_->create()) {
-        error_ = "OffscreenRenderer: cannot create an OpenGL context";
-        return;
-    }
-    surface_ = std::make_unique<QOffscreenSurface>();
-    surface_->setFormat(context_->format());
-    surface_->create();
-    if (!context_->makeCurrent(surface_.get())) {
-        error_ = "OffscreenRenderer: cannot make the OpenGL context current";
-        return;
-    }
-    auto renderer = std::make_unique<GlRenderer>();
-    if (renderer->Initialize()) {
-        renderer_ = std::move(renderer);
-    } else {
-        error_ = renderer->Error();
-    }
-    context_->doneCurrent();
-}
+OffscreenRenderer::OffscreenRenderer()
+    : gl_(std::make_unique<OffscreenContext>("OffscreenRenderer")) {}
 
 OffscreenRenderer::~OffscreenRenderer() {
-    if (context_ && surface_ && context_->makeCurrent(surface_.get())) {
+    if (framebuffer_ && gl_->MakeCurrent()) {
         framebuffer_.reset();
-        renderer_.reset();
-        context_->doneCurrent();
+        gl_->DoneCurrent();
     }
+}
+
+bool OffscreenRenderer::IsValid() const {
+    return gl_->IsValid();
+}
+
+const QString& OffscreenRenderer::Error() const {
+    return gl_->Error();
 }
 
 bool OffscreenRenderer::Begin(QSize size) {
-    if (!renderer_ || size.isEmpty() || !context_->makeCurrent(surface_.get())) {
+    if (size.isEmpty() || !gl_->MakeCurrent()) {
         return false;
     }
     if (!framebuffer_ || framebuffer_->size() != size) {
@@ -56,36 +40,36 @@ bool OffscreenRenderer::Begin(QSize size) {
 }
 
 void OffscreenRenderer::End() {
-    context_->functions()->glFinish();
+    gl_->Context().functions()->glFinish();
     framebuffer_->release();
 }
 
 void OffscreenRenderer::RenderFrame(const Node& root, const Camera& camera, QSize size,
                                     const ViewSettings& settings) {
     if (Begin(size)) {
-        renderer_->Render(root, camera, size, settings);
+        gl_->Renderer().Render(root, camera, size, settings);
         End();
     }
 }
 
 void OffscreenRenderer::ClearFrame(QSize size, const ViewSettings& settings) {
     if (Begin(size)) {
-        renderer_->Clear(size, settings);
+        gl_->Renderer().Clear(size, settings);
         End();
     }
 }
 
 int OffscreenRenderer::LastDrawCalls() const {
-    return renderer_ ? renderer_->LastFrameStats().drawCalls : 0;
+    return gl_->IsValid() ? gl_->Renderer().LastFrameStats().drawCalls : 0;
 }
 
 int64_t OffscreenRenderer::LastTriangles() const {
-    return renderer_ ? renderer_->LastFrameStats().triangles : 0;
+    return gl_->IsValid() ? gl_->Renderer().LastFrameStats().triangles : 0;
 }
 
 void OffscreenRenderer::SetMerging(bool on) {
-    if (renderer_) {
-        renderer_->SetMerging(on);
+    if (gl_->IsValid()) {
+        gl_->Renderer().SetMerging(on);
     }
 }
 
@@ -94,10 +78,10 @@ QImage OffscreenRenderer::Render(const Node& root, const Camera& camera, QSize s
     if (!Begin(size)) {
         return {};
     }
-    renderer_->Render(root, camera, size, settings);
+    gl_->Renderer().Render(root, camera, size, settings);
     End();
     QImage image = framebuffer_->toImage();
-    context_->doneCurrent();
+    gl_->DoneCurrent();
     return image.convertToFormat(QImage::Format_RGB32);
 }
 

@@ -11,13 +11,11 @@
 #include "scene3d/gl/view_settings.h"
 #include "scene3d/node.h"
 
-class QOffscreenSurface;
-class QOpenGLContext;
 class QOpenGLFramebufferObject;
 
 namespace tesmo::scene3d {
 
-class GlRenderer;
+class OffscreenContext;
 
 // Renders a scene into a picture without a window (snapshots, loading
 // screens, tests). It makes its own context, shared with the application's
@@ -31,8 +29,8 @@ public:
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
     // False (with Error()) when no OpenGL context could be made.
-    bool IsValid() const { return renderer_ != nullptr; }
-    const QString& Error() const { return error_; }
+    bool IsValid() const;
+    const QString& Error() const;
 
     // Draws the tree below `root` as `camera` sees it at `size` and returns the
     // picture (a null image when the renderer is not valid).
@@ -54,11 +52,8 @@ private:
     bool Begin(QSize size);
     void End();
 
-    std::unique_ptr<QOffscreenSurface> surface_;
-    std::unique_ptr<QOpenGLContext> context_;
+    std::unique_ptr<OffscreenContext> gl_;
     std::unique_ptr<QOpenGLFramebufferObject> framebuffer_;
-    std::unique_ptr<GlRenderer> renderer_;
-    QString error_;
 };
 
 }  // namespace tesmo::scene3d

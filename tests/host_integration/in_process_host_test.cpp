@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "host/area/area_layout.h"
+#include "scene3d/gl/offscreen_context.h"
 #include "scene3d/gl/scene_view.h"
 #include "scene3d/material.h"
 #include "scene3d/node.h"
@@ -33,8 +34,8 @@ namespace {
 class WidgetsEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         app_ = std::make_unique<QApplication>(argc_, argv_);
+        scene3d::StartSharedGlEarly();  // as the program does
     }
     void TearDown() override { app_.reset(); }
 
@@ -95,7 +96,7 @@ TEST_F(InProcessHostTest, AThingDrivesItsPartsAndTheViewShowsIt) {
 
     // The picture: the hidden cube is gone from its place, the others show.
     h.Pump(100);
-    const QImage frame = h.Area().View().grabFramebuffer();
+    const QImage frame = h.Area().View().GrabFrame();
     const QPoint a = h.ViewPointOf(1, 1);
     const QPoint b = h.ViewPointOf(1, 2);
     const QColor background = frame.pixelColor(2, 2);

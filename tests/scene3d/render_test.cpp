@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QImage>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scene3d/camera.h"
@@ -364,6 +366,82 @@ TEST(SceneViewPainting, PaintsOnlyAfterAChange) {
     runFor(500);
     EXPECT_EQ(view.FrameCount(), moved);
     view.SetScene(nullptr);
+}
+
+// A view that draws only what changed shows exactly what a fresh view draws
+// whole: merged alike cubes, blended bodies drawn farthest first and lines.
+TEST(SceneViewPainting, PartialFramesMatchWholeOnes) {
+    GlTestApp();
+    const QSize size(320, 240);
+    AreaScene area{{4, 6, 30}, size.width()};
+    for (QVector3D at : {QVector3D(-50, -50, -50), QVector3D(500, 500, 500)}) {
+        area.scene.Root().Create<LightSource>("")->SetPosition(at);
+    }
+    std::vector<Cube*> cubes;
+    for (int i = 0; i < 4; ++i) {
+        Cube* cube = area.top->Create<Cube>("cube" + std::to_string(i));
+        cube->SetPosition({-7.5f + 5.0f * static_cast<float>(i), -4, 0});
+        cube->SetSize(2, 2, 2);
+        cubes.push_back(cube);
+    }
+    DummyCube* glass = area.top->Create<DummyCube>("glass");
+    glass->SetChildDrawOrder(ChildOrder::FarthestFirst);
+    std::vector<Sphere*> spheres;
+    for (int i = 0; i < 2; ++i) {
+        Sphere* sphere = glass->Create<Sphere>("sphere" + std::to_string(i));
+        sphere->SetPosition({-1.0f + 2.5f * static_cast<float>(i), 3, static_cast<float>(i)});
+        sphere->SetRadius(2);
+        Material& m = sphere->EditMaterial();
+        m.front.diffuse = i == 0 ? Colour{1, 0, 0, 0.5f} : Colour{0, 1, 0, 0.5f};
+        m.blending = BlendMode::Transparency;
+        spheres.push_back(sphere);
+    }
+    Lines* lines = area.top->Create<Lines>("lines");
+    lines->SetNodes({{-9, 7, 0}, {-4, 8, 0}});
+    lines->SetLineWidth(3);
+
+    SceneView view;
+    view.resize(size);
+    view.SetScene(&area.scene);
+    view.SetCamera(area.camera);
+    view.GrabFrame();
+    ASSERT_TRUE(view.GlError().isEmpty()) << view.GlError().toStdString();
+    const int64_t whole = int64_t{size.width()} * size.height();
+    ASSERT_EQ(view.LastFramePixels(), whole);
+
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a merged cube moves",
+         [&] {
+             cubes[1]->SetPosition({-2.5f, -3, 1});
+         }},
+        {"a cube turns red",
+         [&] {
+             cubes[3]->EditMaterial().front.diffuse = {1, 0, 0, 1};
+         }},
+        {"the far sphere moves behind the near one",
+         [&] {
+             spheres[0]->SetPosition({1, 3, 2.5f});
+         }},
+        {"a sphere is hidden", [&] { spheres[1]->SetVisible(false); }},
+        {"the lines turn", [&] { lines->SetRollAngle(20); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        const QImage partial = view.GrabFrame();
+        EXPECT_GT(view.LastFramePixels(), 0);
+        EXPECT_LT(view.LastFramePixels(), whole / 2) << "only the changed part is drawn";
+        SceneView fresh;
+        fresh.resize(size);
+        fresh.SetScene(&area.scene);
+        fresh.SetCamera(area.camera);
+        const QImage reference = fresh.GrabFrame();
+        ASSERT_EQ(fresh.LastFramePixels(), whole);
+        EXPECT_TRUE(partial == reference);
+    }
+    const uint64_t frames = view.FrameCount();
+    view.GrabFrame();
+    EXPECT_EQ(view.FrameCount(), frames) << "nothing changed, nothing drawn";
 }
 
 }  // namespace
