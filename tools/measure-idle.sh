@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Measures what an idle host costs. On a virtual display it starts tesmo from
 # a private copy of the program folder, has the test thing load a small
-# model, keeps the pointer away from the window, and reports the host's CPU
+# model, stops the demo a first start turns on with a click in the view,
+# keeps the pointer away from the window, and reports the host's CPU
 # time, its voluntary wake-ups and its resident memory over SECONDS (default
 # 60). In the same interval it measures `xclock -update 1` as the anchor.
 # Then it starts a fresh host with the 300-part keypad model
 # (docs/sample/keypad_300.gkv) and reports its resident memory.
 # Needs a build with tests (build/tests/tesmo-test-thing); installs x11-apps
-# when xclock is missing.
+# and xdotool when they are missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESMO_BUILD_DIR:-$root/build}
 seconds=${1:-60}
 source "$(dirname "$0")/need-command.sh"
 need_command xclock x11-apps
+need_command xdotool xdotool
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -m 700 "$scratch/program"
@@ -36,6 +38,11 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
     sleep 2
     "$TESMO_BUILD/tests/tesmo-test-thing" --title Toy --model "$1" --log "$SCRATCH/thing.log" &
     sleep 5
+    # A first start turns the demo on; a click in the view stops it. The
+    # pointer then leaves the window.
+    xdotool mousemove 210 160 click 1
+    xdotool mousemove 1000 700
+    sleep 2
   }
   stop_host() {
     "$TESMO_BUILD/bin/tesmo-send" TForm4 Tesmo 16 0 0 > /dev/null 2>&1 || true
