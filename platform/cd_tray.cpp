@@ -7,8 +7,6 @@
 
 #include <initializer_list>
 
-#include <initializer_list>
-
 namespace tesmo::platform {
 
 bool MoveCdTray(CdTrayMove move) {

@@ -137,7 +137,7 @@ std::string WallpaperFile() {
     return path.toStdString();
 }
 
-std::uint32_t DesktopColour() {
+std::uint32_t DesktopBackgroundColour() {
     if (OnGnome()) {
         // "#rrggbb"
         const QString text = GnomeBackgroundSetting(QStringLiteral("primary-color"));

@@ -18,6 +18,6 @@ std::string WallpaperFile();
 // The desktop's plain background colour as 0x00BBGGRR: GNOME's primary
 // background colour, else a calm blue.
 inline constexpr std::uint32_t kDefaultDesktopColour = 0xA56E3A;
-std::uint32_t DesktopColour();
+std::uint32_t DesktopBackgroundColour();
 
 }  // namespace tesmo::platform

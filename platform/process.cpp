@@ -2,6 +2,9 @@
 
 #include "platform/command_line.h"
 
+#include <unistd.h>
+#include <climits>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -36,6 +39,27 @@ std::optional<std::int64_t> StartProgram(std::string_view commandLine,
         return std::nullopt;
     }
     return std::int64_t(pid);
+}
+
+std::string FolderOfPath(std::string_view executablePath) {
+    const std::size_t slash = executablePath.rfind('/');
+    if (slash == std::string_view::npos) {
+        return "./";
+    }
+    return std::string(executablePath.substr(0, slash + 1));
+}
+
+std::string ExecutableDir() {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n > 0) {
+        return FolderOfPath(std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
+    if (::getcwd(buffer, sizeof buffer) != nullptr) {
+        std::string cwd(buffer);
+        return cwd.ends_with('/') ? cwd : cwd + "/";
+    }
+    return "./";
 }
 
 }  // namespace tesmo::platform

@@ -24,4 +24,11 @@ std::optional<std::int64_t> StartProgram(std::string_view commandLine,
 // id: it keeps this process's endpoints answering while the program starts.
 inline constexpr int kStartWaitMs = 10000;
 
+// The folder part of an executable's path, with a trailing "/"; "./" for a bare name.
+std::string FolderOfPath(std::string_view executablePath);
+
+// Folder of the running executable, absolute, with a trailing "/", from
+// /proc/self/exe; the current directory when that cannot be read.
+std::string ExecutableDir();
+
 }  // namespace tesmo::platform

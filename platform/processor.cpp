@@ -65,6 +65,11 @@ std::optional<std::string> ProcessorVendorText() {
 #endif
 }
 
+std::int64_t ProcessorClockMhz() {
+    static const std::int64_t mhz = MeasureProcessorClockMhz();
+    return mhz;
+}
+
 std::int64_t MeasureProcessorClockMhz() {
 #ifdef TESMO_X86
     if (!ProcessorVendorText()) {

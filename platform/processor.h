@@ -17,5 +17,8 @@ std::optional<std::string> ProcessorVendorText();
 // counts time-stamp cycles over about a second and blocks the caller that
 // long.
 std::int64_t MeasureProcessorClockMhz();
+// The same, measured on the first call only (which blocks about a second);
+// the rate does not change while the process runs.
+std::int64_t ProcessorClockMhz();
 
 }  // namespace tesmo::platform

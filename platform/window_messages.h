@@ -9,6 +9,8 @@
 
 namespace tesmo::platform {
 
+// Tells a window it is going away (wParam and lParam 0).
+inline constexpr std::uint32_t kWmDestroy = 2;
 // Asks the receiving window to close (wParam and lParam 0).
 inline constexpr std::uint32_t kWmClose = 16;
 // Quit request: after the receiving window procedure has seen it, the

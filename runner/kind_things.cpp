@@ -1,21 +1,16 @@
 #include "runner/kind_things.h"
 
 #include <array>
-#include <filesystem>
 
 #include "runner/find_part.h"
 #include "shared/protocol/paint_script_request.h"
+#include "shared/text/path_checks.h"
 
 namespace tesmo::runner {
 
 namespace {
 
 using protocol::PropertyCode;
-
-bool IsExistingFile(const std::string& path) {
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
 
 // The plain look of the computer's screen when it shows no picture.
 constexpr std::string_view kPlainScreenOverlay =
@@ -102,15 +97,18 @@ void ClockThingBase::SettingsApplied(ThingLink& link, const std::vector<std::str
     RefreshDisplay(link);
 }
 
+std::string ClockFaceScriptParameters(bool facePictureExists) {
+    return std::string("ppr1=no;ppr2=yes;") + (facePictureExists ? "ppr3=no" : "ppr3=yes");
+}
+
 void ClockThingBase::ApplyLook(ThingLink& link) {
     const std::string frame = link.ResolvePictureName(settings_.FramePicture);
     link.SetText(Part("obod"), PropertyCode::TexturePicture, frame);
     link.SetPartColour(Part("obod"), settings_.FrameColour);
     const std::string face = link.ResolvePictureName(settings_.FacePicture);
     // The script draws its own face when the picture is missing (ppr3).
-    const protocol::PaintScriptRequest request{
-        runnerDir_ + "clockT1r.dat", face,
-        std::string("ppr1=no;ppr2=yes;") + (IsExistingFile(face) ? "ppr3=no" : "ppr3=yes")};
+    const protocol::PaintScriptRequest request{runnerDir_ + "clockT1r.dat", face,
+                                               ClockFaceScriptParameters(RegularFileExists(face))};
     link.Host().PaintScriptFile(link.Object(), Part("disk"),
                                 protocol::BuildPaintScriptText(request));
 }
@@ -176,11 +174,15 @@ void ComputerThingBase::ColourParts(ThingLink& link) {
 
 void ComputerThingBase::ShowScreenPicture(ThingLink& link) {
     const std::string screen = link.ResolvePictureName(settings_.ScreenPicture);
-    if (IsExistingFile(screen)) {
+    if (RegularFileExists(screen)) {
         link.SetText(Part("disp"), PropertyCode::TexturePicture, screen);
     } else {
-        link.SetText(Part("disp"), PropertyCode::TextOverlay, kPlainScreenOverlay);
+        ShowPlainScreen(link);
     }
+}
+
+void ComputerThingBase::ShowPlainScreen(ThingLink& link) {
+    link.SetText(Part("disp"), PropertyCode::TextOverlay, kPlainScreenOverlay);
 }
 
 // Picture

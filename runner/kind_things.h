@@ -50,6 +50,10 @@ private:
     CalculatorSettings settings_;
 };
 
+// The script parameters of the clock's dial face: the third switches the
+// script's own background on when the face picture is no existing file.
+std::string ClockFaceScriptParameters(bool facePictureExists);
+
 class ClockThingBase : public ModelThing {
 public:
     explicit ClockThingBase(std::string runnerDir) : runnerDir_(std::move(runnerDir)) {}
@@ -106,6 +110,8 @@ protected:
     void ColourParts(ThingLink& link);
     // The screen picture on the monitor, or the plain screen when it names no file.
     void ShowScreenPicture(ThingLink& link);
+    // The screen's plain look, without a picture.
+    void ShowPlainScreen(ThingLink& link);
 
 private:
     ComputerSettings settings_;

@@ -21,8 +21,6 @@ namespace {
 using protocol::HostNotice;
 using protocol::ThingCommand;
 
-// Sent to a window as it goes away; the runner ends then as on a close.
-constexpr std::uint32_t kWmDestroy = 2;
 // Longest instance id taken from the host.
 constexpr std::size_t kLongestInstanceId = 255;
 
@@ -222,7 +220,7 @@ std::int32_t Runner::Receive(const platform::Message& message) {
     switch (message.msg) {
         case platform::kWmClose:
         case platform::kWmQuit:
-        case kWmDestroy:
+        case platform::kWmDestroy:
             EndRunner();
             return 0;
         case platform::kWmUser:

@@ -3,9 +3,7 @@
 #include <QProcess>
 #include <QString>
 
-#include <unistd.h>
 #include <chrono>
-#include <climits>
 
 #include "platform/endpoint.h"
 #include "platform/registry.h"
@@ -45,21 +43,6 @@ std::optional<platform::Handle> LookFor(std::string_view className, std::string_
 }
 
 }  // namespace
-
-std::string RunnerDirOfExecutable() {
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string path = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-    const std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos) {
-        return path.substr(0, slash + 1);
-    }
-    if (::getcwd(buffer, sizeof buffer) != nullptr) {
-        std::string cwd(buffer);
-        return cwd.ends_with('/') ? cwd : cwd + "/";
-    }
-    return "./";
-}
 
 std::optional<platform::Handle> FindOrStartHost(int waitMs) {
     if (auto host =

@@ -10,9 +10,6 @@
 
 namespace tesmo::runner {
 
-// The folder of the running executable, absolute, with a trailing "/".
-std::string RunnerDirOfExecutable();
-
 // The host's control window. When it is not there, starts "tesmo" from the
 // folder recorded under "%PATH%" (when one is recorded) and looks again once
 // the host's window appears, the started program ends or waitMs pass.

@@ -26,9 +26,7 @@ QRect FrameChangeTracker::ScreenRect(const DrawItem& item, const QMatrix4x4& vie
     const QMatrix4x4 clip = viewProjection * item.world;
     float left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
     for (int i = 0; i < 8; ++i) {
-        const QVector4D c =
-            clip.map(QVector4D(i & 1 ? box.max.x() : box.min.x(), i & 2 ? box.max.y() : box.min.y(),
-                               i & 4 ? box.max.z() : box.min.z(), 1));
+        const QVector4D c = clip.map(QVector4D(box.Corner(i), 1));
         if (!(c.w() > 1e-6f)) {
             return whole;  // at or behind the eye: the projection says nothing
         }

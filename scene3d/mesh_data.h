@@ -14,6 +14,11 @@ struct Box {
     QVector3D max{-1e30f, -1e30f, -1e30f};
 
     bool IsEmpty() const { return min.x() > max.x(); }
+    // Corner `index` (0..7): bit 0 picks max x, bit 1 max y, bit 2 max z.
+    QVector3D Corner(int index) const {
+        return {index & 1 ? max.x() : min.x(), index & 2 ? max.y() : min.y(),
+                index & 4 ? max.z() : min.z()};
+    }
     void Add(const QVector3D& p);
     void Add(const Box& other);
 };

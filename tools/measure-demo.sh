@@ -12,15 +12,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESMO_BUILD_DIR:-$root/build}
 seconds=${1:-20}
-source "$(dirname "$0")/need-command.sh"
+source "$(dirname "$0")/script-helpers.sh"
 need_command xdotool xdotool
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/program" "$scratch/config/Tesmo Software"
 mkdir -m 700 "$scratch/runtime"
 cp "$build/bin/tesmo" "$scratch/program/"
-{ for n in 1 2 3 4 5 6 7 8 9 10; do printf 'COORD%d=10,10,640,480\r\n' "$n"; done
-  printf 'DEMOTMOB=6000\r\n'; } > "$scratch/program/Tesmo.ini"
+write_window_ini "$scratch/program/Tesmo.ini" 10,10,640,480 DEMOTMOB=6000
 thing="$build/tests/tesmo-test-thing"
 { echo "[Software]"
   echo "Tesmo%20Software\\Tesmo\\A=name:Desk toy|id:TOY|run:$thing|clpar:--title Toy --model $root/docs/sample/desk_toy.gkv|dir:$scratch/program/"
@@ -28,18 +27,18 @@ thing="$build/tests/tesmo-test-thing"
 } > "$scratch/config/Tesmo Software/Tesmo.conf"
 export XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config" HOME="$scratch"
 export LIBGL_ALWAYS_SOFTWARE=1 TESMO_MESSAGE_BOXES=stderr TESMO_REPORT_FRAMES=1
-export TESMO_BUILD="$build" SCRATCH="$scratch" SECONDS_TO_MEASURE="$seconds"
+export TESMO_BUILD="$build" TESMO_TOOLS="$root/tools" SCRATCH="$scratch" SECONDS_TO_MEASURE="$seconds"
 xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" bash -c '
+  source "$TESMO_TOOLS/script-helpers.sh"
   "$SCRATCH/program/tesmo" 2> "$SCRATCH/frames.log" &
   host=$!
   sleep 8
-  ticks() { awk "{print \$14+\$15}" /proc/$host/stat; }
   frames() { grep -c "^tesmo: frame" "$SCRATCH/frames.log" || true; }
   measure() {
     local t0 f0 t1 f1
-    t0=$(ticks); f0=$(frames)
+    t0=$(cpu_ticks $host); f0=$(frames)
     sleep "$SECONDS_TO_MEASURE"
-    t1=$(ticks); f1=$(frames)
+    t1=$(cpu_ticks $host); f1=$(frames)
     awk -v what="$1" -v t=$((t1 - t0)) -v f=$((f1 - f0)) -v hz="$(getconf CLK_TCK)" \
       -v s="$SECONDS_TO_MEASURE" \
       "BEGIN { printf \"%s: %.1f frames/s, %.1f %% of a core over %d s\\n\", what, f / s, 100 * t / hz / s, s }"
@@ -52,8 +51,7 @@ xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" bash -c '
   # An object change the click came in the middle of finishes first.
   sleep 5
   measure "demo off"
-  "$TESMO_BUILD/bin/tesmo-send" TForm4 Tesmo 16 0 0 > /dev/null 2>&1 || true
-  wait $host || true
+  stop_tesmo $host "$TESMO_BUILD/bin"
   # Switch times: from each "switch" to the first frame after its "switched".
   awk "/^tesmo: switch / {start=\$3} /^tesmo: switched/ {done=1}
        /^tesmo: frame/ && done {print \$3 - start; done=0}" "$SCRATCH/frames.log" \

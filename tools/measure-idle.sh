@@ -13,7 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESMO_BUILD_DIR:-$root/build}
 seconds=${1:-60}
-source "$(dirname "$0")/need-command.sh"
+source "$(dirname "$0")/script-helpers.sh"
 need_command xclock x11-apps
 need_command xdotool xdotool
 scratch=$(mktemp -d)
@@ -22,11 +22,11 @@ mkdir -m 700 "$scratch/program"
 cp "$build/bin/tesmo" "$scratch/program/"
 # The window sits in the top-left corner; the virtual display's pointer rests
 # in its middle, away from it.
-for n in 1 2 3 4 5 6 7 8 9 10; do printf 'COORD%d=10,10,400,300\r\n' "$n"; done \
-  > "$scratch/program/Tesmo.ini"
+write_window_ini "$scratch/program/Tesmo.ini" 10,10,400,300
 export LIBGL_ALWAYS_SOFTWARE=1 TESMO_MESSAGE_BOXES=stderr SECONDS_TO_MEASURE="$seconds"
-export TESMO_BUILD="$build" TESMO_ROOT="$root" SCRATCH="$scratch"
+export TESMO_BUILD="$build" TESMO_ROOT="$root" TESMO_TOOLS="$root/tools" SCRATCH="$scratch"
 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
+  source "$TESMO_TOOLS/script-helpers.sh"
   # Starts a host with its own runtime folder and a thing with MODEL; sets
   # host to the host process.
   start_host() {
@@ -44,11 +44,6 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
     xdotool mousemove 1000 700
     sleep 2
   }
-  stop_host() {
-    "$TESMO_BUILD/bin/tesmo-send" TForm4 Tesmo 16 0 0 > /dev/null 2>&1 || true
-    wait $host
-  }
-  ticks() { awk "{print \$14+\$15}" /proc/$1/stat; }
   wakeups() { awk "/^voluntary_ctxt_switches/ {print \$2}" /proc/$1/status; }
   rss() { awk "/VmRSS/ {print int(\$2 / 1024)}" /proc/$1/status; }
   report() {
@@ -59,16 +54,16 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
   xclock -update 1 -geometry 100x100+600+10 &
   clock=$!
   start_host "$TESMO_ROOT/docs/sample/desk_toy.gkv"
-  t0=$(ticks $host); w0=$(wakeups $host); c0=$(ticks $clock); d0=$(wakeups $clock)
+  t0=$(cpu_ticks $host); w0=$(wakeups $host); c0=$(cpu_ticks $clock); d0=$(wakeups $clock)
   sleep "$SECONDS_TO_MEASURE"
-  t1=$(ticks $host); w1=$(wakeups $host); c1=$(ticks $clock); d1=$(wakeups $clock)
+  t1=$(cpu_ticks $host); w1=$(wakeups $host); c1=$(cpu_ticks $clock); d1=$(wakeups $clock)
   report "tesmo, idle with a small model" $((t1 - t0)) $((w1 - w0)) "$(rss $host)"
   report "xclock -update 1 (anchor)" $((c1 - c0)) $((d1 - d0)) "$(rss $clock)"
   kill $clock
-  stop_host
+  stop_tesmo $host "$TESMO_BUILD/bin"
 
   start_host "$TESMO_ROOT/docs/sample/keypad_300.gkv"
   parts=$(grep -c "^\[ob" "$TESMO_ROOT/docs/sample/keypad_300.gkv")
   echo "tesmo with the $parts-part keypad model loaded: $(rss $host) MiB resident"
-  stop_host
+  stop_tesmo $host "$TESMO_BUILD/bin"
 '

@@ -8,13 +8,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESMO_BUILD_DIR:-$root/build}
 runs=${1:-5}
-source "$(dirname "$0")/need-command.sh"
+source "$(dirname "$0")/script-helpers.sh"
 need_command xcalc x11-apps
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-export TESMO_BUILD="$build" SCRATCH="$scratch" RUNS="$runs"
+export TESMO_BUILD="$build" TESMO_TOOLS="$root/tools" SCRATCH="$scratch" RUNS="$runs"
 export LIBGL_ALWAYS_SOFTWARE=1 TESMO_MESSAGE_BOXES=stderr TESMO_REPORT_FIRST_FRAME=1
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
+  source "$TESMO_TOOLS/script-helpers.sh"
   timer="$TESMO_BUILD/bench/tesmo_start_timer"
   : > "$SCRATCH/xcalc"; : > "$SCRATCH/tesmo"; : > "$SCRATCH/tesmo_map"
   for n in $(seq "$RUNS"); do
@@ -29,7 +30,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
     echo "run $n: xcalc mapped after $x ms; tesmo mapped after $m ms, first frame after $f ms"
     echo "$x" >> "$SCRATCH/xcalc"; echo "$f" >> "$SCRATCH/tesmo"; echo "$m" >> "$SCRATCH/tesmo_map"
   done
-  median() { sort -n "$1" | awk "{v[NR]=\$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}"; }
   echo "median of $RUNS: xcalc to first map $(median "$SCRATCH/xcalc") ms;" \
     "tesmo to first map $(median "$SCRATCH/tesmo_map") ms, to first frame $(median "$SCRATCH/tesmo") ms"
 '

@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESMO_BUILD_DIR:-$root/build}
 seconds=${1:-60}
-source "$(dirname "$0")/need-command.sh"
+source "$(dirname "$0")/script-helpers.sh"
 need_command xclock x11-apps
 need_command xdotool xdotool
 scratch=$(mktemp -d)
@@ -18,12 +18,12 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/program" "$scratch/home"
 mkdir -m 700 "$scratch/runtime"
 cp -r "$build/bin/." "$scratch/program/"
-for n in 1 2 3 4 5 6 7 8 9 10; do printf 'COORD%d=20,20,640,480\r\n' "$n"; done \
-  > "$scratch/program/Tesmo.ini"
+write_window_ini "$scratch/program/Tesmo.ini" 20,20,640,480
 export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config"
 export LIBGL_ALWAYS_SOFTWARE=1 TESMO_MESSAGE_BOXES=stderr
-export SCRATCH="$scratch" SECONDS_TO_MEASURE="$seconds"
+export SCRATCH="$scratch" SECONDS_TO_MEASURE="$seconds" TESMO_TOOLS="$root/tools"
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
+  source "$TESMO_TOOLS/script-helpers.sh"
   "$SCRATCH/program/tesmo" > "$SCRATCH/tesmo.log" 2>&1 &
   host=$!
   sleep 10
@@ -37,10 +37,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   xclock -update 1 -geometry 100x100+1100+10 &
   clock=$!
   sleep 2
-  ticks() { awk "{print \$14+\$15}" /proc/$1/stat; }
-  t0=$(( $(ticks $host) + $(ticks $runner) )); c0=$(ticks $clock)
+  t0=$(( $(cpu_ticks $host) + $(cpu_ticks $runner) )); c0=$(cpu_ticks $clock)
   sleep "$SECONDS_TO_MEASURE"
-  t1=$(( $(ticks $host) + $(ticks $runner) )); c1=$(ticks $clock)
+  t1=$(( $(cpu_ticks $host) + $(cpu_ticks $runner) )); c1=$(cpu_ticks $clock)
   hz=$(getconf CLK_TCK)
   awk -v t=$((t1 - t0)) -v c=$((c1 - c0)) -v hz="$hz" -v s="$SECONDS_TO_MEASURE" "BEGIN {
     printf \"clock shown, host + runner over %d s: %.2f s CPU (%.3f %% of a core)\\n\", s, t / hz, 100 * t / hz / s
@@ -53,6 +52,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   done
   sleep 3
   echo "runner serving four things: $(awk "/VmRSS/ {printf \"%.1f\", \$2 / 1024}" /proc/$runner/status) MiB resident"
-  "$SCRATCH/program/tesmo-send" TForm4 Tesmo 16 0 0 > /dev/null 2>&1 || true
-  wait $host || true
+  stop_tesmo $host "$SCRATCH/program"
 '

@@ -11,7 +11,7 @@
 # Needs a build with tests (build/tests/tesmo-test-thing) and ImageMagick;
 # installs xdotool when it is missing.
 set -euo pipefail
-source "$(dirname "$0")/need-command.sh"
+source "$(dirname "$0")/script-helpers.sh"
 need_command xdotool xdotool
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESMO_BUILD_DIR:-$root/build}
@@ -19,10 +19,11 @@ out=${1:-$root/docs}
 mkdir -p "$out"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-export TESMO_BUILD="$build" TESMO_ROOT="$root" SCRATCH="$scratch" OUT="$out"
+export TESMO_BUILD="$build" TESMO_ROOT="$root" TESMO_TOOLS="$root/tools" SCRATCH="$scratch" OUT="$out"
 export LIBGL_ALWAYS_SOFTWARE=1 TESMO_MESSAGE_BOXES=stderr
 
 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
+  source "$TESMO_TOOLS/script-helpers.sh"
   set -euo pipefail
   # A fresh program folder, home and registry for one shot.
   prepare() {
@@ -41,14 +42,7 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
     import -window root -crop 640x480+20+20 +repage "$OUT/$1"
     echo "wrote $OUT/$1"
   }
-  stop() {
-    "$TESMO_BUILD/bin/tesmo-send" TForm4 Tesmo 16 0 0 > /dev/null 2>&1 || true
-    wait "$1" 2>/dev/null || true
-  }
-  ini() {
-    { for n in 1 2 3 4 5 6 7 8 9 10; do printf "COORD%d=20,20,640,480\r\n" "$n"; done
-      printf "%s\r\n" "$@"; } > "$SCRATCH/run/program/Tesmo.ini"
-  }
+  ini() { write_window_ini "$SCRATCH/run/program/Tesmo.ini" 20,20,640,480 "$@"; }
   registry() {
     { echo "[Software]"; for line in "$@"; do echo "Tesmo%20Software\\Tesmo\\$line"; done; } \
       > "$XDG_CONFIG_HOME/Tesmo Software/Tesmo.conf"
@@ -67,7 +61,7 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
   "$TESMO_BUILD/tests/tesmo-test-thing" --title Toy --model "$TESMO_ROOT/docs/sample/desk_toy.gkv" &
   # The pointer rests in the window, so the bars show.
   shoot background-sphere.png 4
-  stop $host
+  stop_tesmo $host "$TESMO_BUILD/bin"
 
   # 2. A first start: demo mode shows the catalogue object with its hints.
   prepare
@@ -76,7 +70,7 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
   "$SCRATCH/run/program/tesmo" > "$SCRATCH/tesmo2.log" 2>&1 &
   host=$!
   shoot demo-mode.png 9
-  stop $host
+  stop_tesmo $host "$TESMO_BUILD/bin"
 
   # 3. The standard things: a first start with the runner, then each tile.
   prepare
@@ -94,5 +88,5 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
     xdotool mousemove 900 700
     shoot "$name.png" 6
   done
-  stop $host
+  stop_tesmo $host "$TESMO_BUILD/bin"
 '

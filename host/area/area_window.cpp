@@ -29,6 +29,7 @@
 #include "host/area/object_tiles_box.h"
 #include "host/context/host_context.h"
 #include "host/paint/overlay/text_overlay.h"
+#include "host/protocol/texture_painting.h"
 #include "platform/desktop.h"
 #include "platform/tick.h"
 #include "platform/window_messages.h"
@@ -38,6 +39,7 @@
 #include "shared/protocol/exchange_block.h"
 #include "shared/protocol/message_codes.h"
 #include "shared/protocol/packed_param.h"
+#include "shared/text/text_helpers.h"
 
 namespace tesmo {
 
@@ -193,9 +195,9 @@ void AreaWindow::ApplyBackgroundTexture(const std::string& text) {
     Settings& settings = services_.host->settings;
     const std::string path = services_.resolvePictureName ? services_.resolvePictureName(text) : "";
     const bool exists = !path.empty() && QFileInfo(QString::fromStdString(path)).isFile();
-    if (!exists && QString::fromStdString(text).toUpper() == "DESKTOP WALLPAPER" &&
+    if (!exists && UpperCaseText(text) == kWallpaperPictureName &&
         services_.startFlags.FirstStart) {
-        settings.BackgroundColour = static_cast<std::int32_t>(platform::DesktopColour());
+        settings.BackgroundColour = static_cast<std::int32_t>(platform::DesktopBackgroundColour());
         ApplyBackgroundColour();
     }
     // A picture that cannot be read leaves the body as it was.
@@ -864,13 +866,17 @@ void AreaWindow::ShowLoadingScreen(bool plain) {
     cover_->show();
     cover_->raise();
 
-    // The banner is rendered once and reused until the host deletes it at close.
-    const QString bannerPath =
-        QString::fromLocal8Bit((services_.host->programDir + kLoadingBannerName).c_str());
-    if (!QFileInfo::exists(bannerPath)) {
-        paint::RenderTextOverlay(kLoadingBannerOverlay, bannerPath);
+    // The banner file is rendered once and reused until the host deletes it at
+    // close; the window keeps its picture after the first load.
+    if (bannerPicture_.isNull()) {
+        const QString bannerPath =
+            QString::fromLocal8Bit((services_.host->programDir + kLoadingBannerName).c_str());
+        if (!QFileInfo::exists(bannerPath)) {
+            paint::RenderTextOverlay(kLoadingBannerOverlay, bannerPath);
+        }
+        bannerPicture_.load(bannerPath);
     }
-    const QPixmap banner(bannerPath);
+    const QPixmap& banner = bannerPicture_;
     if (!banner.isNull()) {
         const QSize size(std::clamp(banner.width(), 60, 230), std::clamp(banner.height(), 20, 40));
         banner_->setPixmap(banner);

@@ -5,6 +5,7 @@
 // to ten of them; the first is found by other processes as "TForm1" /
 // "Tesmo Area".
 
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QTimer>
@@ -215,6 +216,7 @@ private:
     PointerLabel* bottomLeftHandle_ = nullptr;
     QLabel* cover_ = nullptr;
     QLabel* banner_ = nullptr;
+    QPixmap bannerPicture_;  // the loading banner, read on first use
     QLabel* partHint_ = nullptr;
     ObjectTilesBox* tilesBox_ = nullptr;
     std::unique_ptr<DemoMode> demo_;

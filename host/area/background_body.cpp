@@ -77,9 +77,7 @@ void ColourBackgroundBody(AreaScene& scene, int shape, std::uint32_t colour) {
     if (body == nullptr) {
         return;
     }
-    const scene3d::Colour c{static_cast<float>(colour & 0xFF) / 255.0F,
-                            static_cast<float>((colour >> 8) & 0xFF) / 255.0F,
-                            static_cast<float>((colour >> 16) & 0xFF) / 255.0F, 0.0F};
+    const scene3d::Colour c = scene3d::Colour::FromBgr(colour, 0.0F);
     scene3d::Material& material = body->EditMaterial();
     material.front.ambient = c;
     material.front.diffuse = c;

@@ -110,7 +110,6 @@ void DemoMode::SetOn(bool on) {
         objectTimer_.stop();
         hintTimer_.stop();
     }
-    emit StateChanged(on_);
 }
 
 void DemoMode::Toggle() {
@@ -282,11 +281,21 @@ void DemoMode::HintTick() {
 }
 
 void DemoMode::ShowHintPanel(const QString& text) {
-    hintPanel_->hide();
+    const int panelWidth = QFontMetrics(HintFont()).horizontalAdvance(text) + kHintPanelMargin;
+    if (text != hintText_ || hintPanel_->pixmap().isNull()) {
+        PaintHintPanel(text, panelWidth);
+    }
+    // Centred again, as the window may have changed its size.
+    hintPanel_->setGeometry((window_.width() - panelWidth) / 2, kHintPanelTop, panelWidth,
+                            kHintPanelHeight);
+    hintPanel_->show();
+    hintPanel_->raise();
+}
+
+void DemoMode::PaintHintPanel(const QString& text, int panelWidth) {
     hintText_ = text;
     const QFont font = HintFont();
-    const int textWidth = QFontMetrics(font).horizontalAdvance(text);
-    const int panelWidth = textWidth + kHintPanelMargin;
+    const int textWidth = panelWidth - kHintPanelMargin;
     QImage picture(panelWidth, kHintPanelHeight, paint::kPaintFormat);
     paint::GradientFill(picture, picture.rect(), kHintPanelTopColour, kHintPanelBottomColour,
                         kHintPanelBands);
@@ -302,10 +311,6 @@ void DemoMode::ShowHintPanel(const QString& text) {
         painter.drawRect(0, 0, panelWidth - 1, kHintPanelHeight - 1);
     }
     hintPanel_->setPixmap(QPixmap::fromImage(picture));
-    hintPanel_->setGeometry((window_.width() - textWidth - kHintPanelMargin) / 2, kHintPanelTop,
-                            panelWidth, kHintPanelHeight);
-    hintPanel_->show();
-    hintPanel_->raise();
 }
 
 }  // namespace tesmo

@@ -75,22 +75,18 @@ public:
     // The object timer's interval, from the settings.
     void ApplyObjectInterval();
 
-    double SwingAngle() const { return swingAngle_; }
-    int SwingDirection() const { return swingDirection_; }
-    int HintCursor() const { return hintCursor_; }
     QLabel& HintPanel() const { return *hintPanel_; }
     const QString& HintText() const { return hintText_; }
     bool TimersActive() const;
     // Hides the hint panel and the cone.
     void HideHint();
 
-signals:
-    void StateChanged(bool on);
-
 private:
     void SetOn(bool on);
     void NotifyThings(bool started);
     void ShowHintPanel(const QString& text);
+    // Paints the panel's picture for `text` (a new text only).
+    void PaintHintPanel(const QString& text, int panelWidth);
     void PaceSwing(std::uint32_t now);
 
     HostContext& host_;

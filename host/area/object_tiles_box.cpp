@@ -70,7 +70,7 @@ void ObjectTilesBox::Rebuild(const Catalogue& catalogue) {
         tile.picture = new QLabel(tile.panel);
         tile.picture->setScaledContents(true);
         tile.picture->setCursor(Qt::PointingHandCursor);
-        tile.picture->setToolTip(QString::fromStdString(entry.Name + " \"" + entry.Id + "\""));
+        tile.picture->setToolTip(QString::fromStdString(entry.Caption()));
         QPixmap picture;
         const QString path = QString::fromStdString(entry.Dir + entry.Picture);
         if (entry.Picture.empty() || !QFileInfo(path).isFile() || !picture.load(path)) {

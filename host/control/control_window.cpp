@@ -1,6 +1,5 @@
 #include "host/control/control_window.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -110,9 +109,6 @@ ControlWindow::ControlWindow(HostContext& host, StartFlags startFlags)
 }
 
 ControlWindow::~ControlWindow() {
-    if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
-        disconnect(dispatcher, nullptr, this, nullptr);
-    }
     host_.areaScenes = {};
     host_.objects.Hooks() = TableHooks{};
     host_.objects.Clear();
@@ -298,11 +294,6 @@ void ControlWindow::FirstPaint() {
     host_.objects.LoadArea = 1;
     first->PlaceAtSavedFrame();
     first->show();
-    // The idle work runs each time the event loop is about to wait.
-    if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                &ControlWindow::IdleWork);
-    }
     if (host_.settings.FullScreenAtStart[1] != 0) {
         first->ToggleFullScreen();
     }
@@ -312,10 +303,6 @@ void ControlWindow::FirstPaint() {
         LoadView(host_, ViewAreaOf(*first), defaultView);
         first->HideLoadingScreen();
     }
-}
-
-void ControlWindow::IdleWork() {
-    // The area windows' idle work (the demo's camera swing) joins here.
 }
 
 ViewArea ControlWindow::ViewAreaOf(AreaWindow& area) {
@@ -480,8 +467,7 @@ void ControlWindow::OpenAreaMenu(AreaWindow& area, QPoint screenPoint) {
     QMenu* objectsMenu = menu.addMenu("Objects");
     for (int n = 1; n <= host_.catalogue.CatalogueCount(); ++n) {
         const CatalogueEntry& entry = *host_.catalogue.EntryAt(n);
-        QAction* item =
-            objectsMenu->addAction(QString::fromStdString(entry.Name + " \"" + entry.Id + "\""));
+        QAction* item = objectsMenu->addAction(QString::fromStdString(entry.Caption()));
         connect(item, &QAction::triggered, this, [this, n] {
             if (AreaWindow* a = CurrentArea()) {
                 a->Demo().StopQuietly();

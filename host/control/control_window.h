@@ -107,7 +107,6 @@ private:
     ThingCommandWindows CommandWindows();
     void AfterCommand();
     bool AnyPartSpins() const;
-    void IdleWork();
     ViewArea ViewAreaOf(AreaWindow& area);
     // Starts a catalogue entry, waits for its thing, and binds the newest
     // object to the entry.

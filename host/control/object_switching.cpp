@@ -1,7 +1,6 @@
 // Switching the object an area window shows (the objects bar, the demo, the
 // first start) and saving the view of the object it shows now.
 
-#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -10,20 +9,14 @@
 #include "host/area/demo_mode.h"
 #include "host/context/host_context.h"
 #include "host/control/control_window.h"
+#include "host/scene/catalogue/catalogue_start.h"
 #include "host/scene/view/view_file.h"
 #include "platform/endpoint.h"
 #include "platform/process.h"
 #include "platform/tick.h"
+#include "shared/text/path_checks.h"
 
 namespace tesmo {
-
-namespace {
-
-bool FileExists(const std::string& path) {
-    return QFileInfo(QString::fromStdString(path)).isFile();
-}
-
-}  // namespace
 
 void ControlWindow::SaveCurrentObjectView(AreaWindow& area) {
     const std::string& name = area.CurrentObjectName;
@@ -31,12 +24,7 @@ void ControlWindow::SaveCurrentObjectView(AreaWindow& area) {
         return;
     }
     ObjectTable& objects = host_.objects;
-    bool loaded = false;
-    for (int n = 1; n <= objects.ObjectCount() && !loaded; ++n) {
-        const ObjectRecord* object = objects.ObjectAt(n);
-        loaded = object != nullptr && object->CatalogueId == name;
-    }
-    if (!loaded) {
+    if (ObjectByCatalogueId(objects, name) == 0) {
         return;
     }
     std::string dir = host_.programDir;
@@ -90,18 +78,12 @@ void ControlWindow::SwitchObject(int index) {
     const std::string id = entry->Id;
     area->CurrentObjectName = id;
     const std::string view = host_.programDir + id + ".tmv";
-    if (!FileExists(view)) {
+    if (!RegularFileExists(view)) {
         StartAndBind(id);
         return;
     }
     LoadView(host_, ViewAreaOf(*area), view);
-    int keep = 0;
-    for (int n = 1; n <= objects.ObjectCount() && keep == 0; ++n) {
-        const ObjectRecord* object = objects.ObjectAt(n);
-        if (object != nullptr && object->CatalogueId == id) {
-            keep = n;
-        }
-    }
+    const int keep = ObjectByCatalogueId(objects, id);
     if (keep == 0) {
         objects.RemoveAreaObjects();
         StartAndBind(id);
@@ -127,8 +109,8 @@ void ControlWindow::RunFirstStart(AreaWindow& area) {
     firstStartDone_ = true;
     const std::string runner = host_.programDir + kRunnerProgramName;
     std::optional<std::int64_t> runnerPid;
-    if (FileExists(runner)) {
-        runnerPid = platform::StartProgram("\"" + runner + "\"", host_.programDir);
+    if (RegularFileExists(runner)) {
+        runnerPid = platform::StartProgram(QuoteProgramPath(runner), host_.programDir);
     }
     ReloadCatalogue();
     if (runnerPid && host_.catalogue.CatalogueCount() == 0) {

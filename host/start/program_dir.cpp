@@ -1,8 +1,8 @@
 #include "host/start/program_dir.h"
 
-#include <unistd.h>
-#include <climits>
 #include <optional>
+
+#include "platform/process.h"
 
 namespace tesmo {
 
@@ -13,32 +13,11 @@ std::optional<std::string>& Override() {
     return folder;
 }
 
-std::string FindProgramDir() {
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n > 0) {
-        return FolderOfPath(std::string_view(buffer, static_cast<std::size_t>(n)));
-    }
-    if (::getcwd(buffer, sizeof buffer) != nullptr) {
-        std::string cwd(buffer);
-        return cwd.ends_with('/') ? cwd : cwd + "/";
-    }
-    return "./";
-}
-
 }  // namespace
-
-std::string FolderOfPath(std::string_view executablePath) {
-    const std::size_t slash = executablePath.rfind('/');
-    if (slash == std::string_view::npos) {
-        return "./";
-    }
-    return std::string(executablePath.substr(0, slash + 1));
-}
 
 const std::string& ProgramDir() {
     if (!Override()) {
-        Override() = FindProgramDir();
+        Override() = platform::ExecutableDir();
     }
     return *Override();
 }

@@ -6,9 +6,6 @@
 
 namespace tesmo {
 
-// The folder part of an executable's path, with a trailing "/"; "./" for a bare name.
-std::string FolderOfPath(std::string_view executablePath);
-
 // Folder of the running executable, absolute, with a trailing "/". Found once
 // from /proc/self/exe (falls back to the current directory).
 const std::string& ProgramDir();

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     if (platform::RuntimeDir(&error).empty()) {
         return Fail(error);
     }
-    const std::string runnerDir = runner::RunnerDirOfExecutable();
+    const std::string runnerDir = platform::ExecutableDir();
     const bool listChanged = runner::EnsureInstalledThings(runnerDir);
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) {

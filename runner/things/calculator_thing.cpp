@@ -72,19 +72,18 @@ std::optional<CalculatorKey> CalculatorThing::KeyOfPart(std::int32_t part) const
 }
 
 void CalculatorThing::PartPressed(ThingLink& link, std::int32_t part) {
-    if (const std::optional<CalculatorKey> key = KeyOfPart(part)) {
+    const std::optional<CalculatorKey> key = KeyOfPart(part);
+    if (key) {
         calculator_.Press(*key);
     }
     ShowDisplay(link);
     // A key still down (its release came over empty space) comes up first, so
     // no key is left down for good.
     RaiseHeldKey(link);
-    for (int code = 0; code < kCalculatorKeyCodes; ++code) {
-        if (part != 0 && keyParts_[Index(code)] == part) {
-            heldKey_ = code;
-            MoveKey(link, code, kPressDepth);
-            return;
-        }
+    // A click on a key's rim works the key but does not move it.
+    if (key && keyParts_[Index(KeyCode(*key))] == part) {
+        heldKey_ = KeyCode(*key);
+        MoveKey(link, *heldKey_, kPressDepth);
     }
 }
 

@@ -26,8 +26,6 @@ public:
     // The digit keys take their faces from the runner's folder.
     void SkinChanged(ThingLink& link, std::string_view skin) override;
 
-    const Calculator& Registers() const { return calculator_; }
-
 private:
     // The key a clicked part stands for: a key part, or a digit key's rim.
     std::optional<CalculatorKey> KeyOfPart(std::int32_t part) const;

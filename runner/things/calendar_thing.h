@@ -24,9 +24,6 @@ public:
     void PartPressed(ThingLink& link, std::int32_t part) override;
     void PartReleased(ThingLink& link, std::int32_t part) override;
 
-    // The shown month; nothing before the model is set up.
-    const std::optional<CalendarMonth>& Shown() const { return shown_; }
-
 private:
     void DrawMonth(ThingLink& link);
 

@@ -11,10 +11,6 @@ namespace {
 
 using protocol::PropertyCode;
 
-// White with a light grey frame: the plain look of parts the model leaves bare.
-constexpr std::string_view kPlainOverlay =
-    " |>x:50|y:100|fn:Arial|fs:40|ft:b|bt:z|bc:16777215|bd:12632256";
-
 }  // namespace
 
 ClockThing::ClockThing(std::string runnerDir, std::function<LocalTime()> now)

@@ -1,11 +1,12 @@
 #include "runner/things/computer_thing.h"
 
-#include <filesystem>
 #include <utility>
 #include <vector>
 
+#include "runner/things/brand_label.h"
 #include "runner/things/computer/computer_labels.h"
 #include "shared/protocol/paint_script_request.h"
+#include "shared/text/path_checks.h"
 
 namespace tesmo::runner {
 
@@ -18,10 +19,6 @@ constexpr float kTrayTravel = 2.0F;
 // The screen is checked once the host had this long to paint the screen picture.
 constexpr std::uint32_t kScreenCheckDelayMs = 2000;
 
-constexpr std::string_view kPlainOverlay =
-    " |>x:50|y:100|fn:Arial|fs:40|ft:b|bt:z|bc:16777215|bd:12632256";
-constexpr std::string_view kPlainScreenOverlay =
-    " |>x:50|y:100|fn:Arial|fs:40|ft:b|bt:z|bc:16626589|bd:9257769";
 constexpr std::string_view kDriveLabelOverlay = "     cd-rom     |>x:90|y:48|fn:Arial|fa:c|fs:34";
 
 constexpr std::string_view kCdHint = " Click to CD-ROM open/close";
@@ -29,11 +26,6 @@ constexpr std::string_view kPowerHint = " System shutdown dialog";
 constexpr std::string_view kDisplayHint = "Double click to  Display properties";
 constexpr std::string_view kMouseHint = "Double click to  Mouse properties";
 constexpr std::string_view kKeyboardHint = "Double click to  Keyboard properties";
-
-bool IsExistingFile(const std::string& path) {
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
 
 }  // namespace
 
@@ -81,10 +73,10 @@ void ComputerThing::PartListArrived(ThingLink& link, std::string_view partList) 
             link.Object(), Part(panel.part),
             protocol::BuildPaintScriptText({runnerDir_ + panel.script, "", ""}));
     }
-    link.SetText(Part("disp"), PropertyCode::TextOverlay, kPlainScreenOverlay);
+    ShowPlainScreen(link);
     // The drive face is drawn only where the painted panels are shipped;
     // otherwise it keeps the model's own texture.
-    if (IsExistingFile(runnerDir_ + "keybr.dat")) {
+    if (RegularFileExists(runnerDir_ + "keybr.dat")) {
         const std::vector<std::string> driveFace = {"size:210,50", "rect:0,0,210,50",
                                                     "rect:171,36,198,44", "fcircle:25,41,5"};
         link.Host().PaintScriptText(link.Object(), Part("cdface"), driveFace);
@@ -131,7 +123,7 @@ void ComputerThing::Tick(ThingLink& link, std::uint32_t ticksSinceStart) {
         return;
     }
     screenChecked_ = true;
-    if (!IsExistingFile(link.ResolvePictureName(Settings().ScreenPicture))) {
+    if (!RegularFileExists(link.ResolvePictureName(Settings().ScreenPicture))) {
         link.SetText(Part("disp"), PropertyCode::ScreenSnapshot, "");
     }
 }

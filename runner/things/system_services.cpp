@@ -39,7 +39,7 @@ ThingServices SystemServices() {
     ThingServices services;
     services.Now = LocalTimeNow;
     services.ProcessorVendor = platform::ProcessorVendorText;
-    services.ProcessorClockMhz = platform::MeasureProcessorClockMhz;
+    services.ProcessorClockMhz = platform::ProcessorClockMhz;
     services.MoveCdTray = platform::MoveCdTray;
     services.OpenSettingsApplet = [](platform::SettingsApplet applet) {
         platform::OpenSettingsApplet(applet);

@@ -26,7 +26,7 @@ struct ThingServices {
     std::function<LocalTime()> Now;
     // The processor's vendor text; nothing without the identification instruction.
     std::function<std::optional<std::string>()> ProcessorVendor;
-    // The processor's clock rate in MHz; may take a second.
+    // The processor's clock rate in MHz; the first call may take a second.
     std::function<std::int64_t()> ProcessorClockMhz;
     // Moves the CD tray; false when it did not move.
     std::function<bool(platform::CdTrayMove)> MoveCdTray;

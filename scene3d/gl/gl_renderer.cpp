@@ -36,9 +36,7 @@ bool OutsideView(const Box& box, const QMatrix4x4& clip) {
     }
     QVector4D corners[8];
     for (int i = 0; i < 8; ++i) {
-        corners[i] =
-            clip.map(QVector4D(i & 1 ? box.max.x() : box.min.x(), i & 2 ? box.max.y() : box.min.y(),
-                               i & 4 ? box.max.z() : box.min.z(), 1));
+        corners[i] = clip.map(QVector4D(box.Corner(i), 1));
     }
     for (int axis = 0; axis < 3; ++axis) {
         for (float side : {-1.0f, 1.0f}) {

@@ -83,22 +83,24 @@ void SceneView::Changed() {
 void SceneView::DrawQueuedChanges() {
     drawQueued_ = false;
     // A hidden view draws when it is shown (its first paint).
-    if (!pending_ || !isVisible()) {
+    if (isVisible()) {
+        DrawPending({});
+    }
+}
+
+void SceneView::DrawPending(const QRegion& painting) {
+    if (!pending_ && picture_.size() == PixelSize()) {
         return;
     }
-    const QRect area = DrawChanges();
-    if (!area.isEmpty()) {
-        update(area);
+    // The changes may reach past what a paint under way covers.
+    const QRegion rest = QRegion(DrawChanges()).subtracted(painting);
+    if (!rest.isEmpty() && isVisible()) {
+        update(rest);
     }
 }
 
 QImage SceneView::GrabFrame() {
-    if (pending_ || picture_.size() != PixelSize()) {
-        const QRect area = DrawChanges();
-        if (!area.isEmpty() && isVisible()) {
-            update(area);
-        }
-    }
+    DrawPending({});
     return picture_;
 }
 
@@ -201,14 +203,7 @@ void SceneView::ReadBack(const QRect& area) {
 }
 
 void SceneView::paintEvent(QPaintEvent* event) {
-    if (pending_ || picture_.size() != PixelSize()) {
-        const QRect area = DrawChanges();
-        // The changes may reach past what this paint covers.
-        const QRegion rest = QRegion(area).subtracted(event->region());
-        if (!rest.isEmpty()) {
-            update(rest);
-        }
-    }
+    DrawPending(event->region());
     QPainter painter(this);
     const qreal ratio = picture_.devicePixelRatio();
     for (const QRect& r : event->region()) {

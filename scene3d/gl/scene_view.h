@@ -78,6 +78,9 @@ private:
     void Changed();
     void ChangedWhole();
     void DrawQueuedChanges();
+    // Draws what changed since the picture was drawn, if anything did, and has
+    // the window repaint it, apart from what `painting` (a paint under way) covers.
+    void DrawPending(const QRegion& painting);
 
     Scene* scene_ = nullptr;
     Camera* camera_ = nullptr;

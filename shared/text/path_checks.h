@@ -7,5 +7,7 @@ namespace tesmo {
 
 // True when path names an existing directory.
 bool DirectoryExists(const std::string& path);
+// True when path names an existing regular file.
+bool RegularFileExists(const std::string& path);
 
 }  // namespace tesmo

@@ -9,6 +9,7 @@
 #include "host/start/install_record.h"
 #include "host/start/program_dir.h"
 #include "host/start/settings.h"
+#include "platform/process.h"
 #include "tests/host_start/fake_registry.h"
 #include "tests/host_start/temp_folder.h"
 
@@ -112,7 +113,7 @@ TEST(ProgramFolder, FolderOfPath) {
         {"/a b/c/tesmo", "/a b/c/"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path;
+        EXPECT_EQ(platform::FolderOfPath(c.path), c.folder) << c.path;
     }
 }
 

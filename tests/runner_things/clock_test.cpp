@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runner/kind_things.h"
 #include "runner/things/clock/clock_display.h"
 #include "runner/things/clock/clock_reading.h"
 

@@ -24,6 +24,9 @@ struct CatalogueEntry {
     // The entry's folder, ending in "/" when not empty.
     std::string Dir;
     bool operator==(const CatalogueEntry&) const = default;
+
+    // How menus and tile hints name the entry: Name "Id".
+    std::string Caption() const { return Name + " \"" + Id + "\""; }
 };
 
 // Longest value a key field keeps.

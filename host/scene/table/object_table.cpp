@@ -178,4 +178,14 @@ int PartBySceneName(const ObjectRecord& object, std::string_view sceneName) {
     return 0;
 }
 
+int ObjectByCatalogueId(const ObjectTable& objects, std::string_view id) {
+    for (int n = 1; n <= objects.ObjectCount(); ++n) {
+        const ObjectRecord* object = objects.ObjectAt(n);
+        if (object != nullptr && object->CatalogueId == id) {
+            return n;
+        }
+    }
+    return 0;
+}
+
 }  // namespace tesmo

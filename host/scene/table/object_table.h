@@ -123,4 +123,7 @@ void ResetPart(PartRecord& part);
 // Number of the first part whose SceneName is exactly sceneName; 0 when none.
 int PartBySceneName(const ObjectRecord& object, std::string_view sceneName);
 
+// Number of the first object started from catalogue entry `id`; 0 when none.
+int ObjectByCatalogueId(const ObjectTable& objects, std::string_view id);
+
 }  // namespace tesmo

@@ -17,8 +17,4 @@ std::string ClockDisplayOverlay(const std::string& displayText, std::uint32_t ba
            "|bd:" + std::to_string(backgroundColour);
 }
 
-std::string ClockFaceScriptParameters(bool facePictureExists) {
-    return std::string("ppr1=no;ppr2=yes;") + (facePictureExists ? "ppr3=no" : "ppr3=yes");
-}
-
 }  // namespace tesmo::runner

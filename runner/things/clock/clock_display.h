@@ -26,8 +26,4 @@ private:
 // The overlay of the digital display for a display text such as "12:30".
 std::string ClockDisplayOverlay(const std::string& displayText, std::uint32_t backgroundColour);
 
-// The script parameters of the dial's face: the third switches the script's
-// own background on when the face picture is no existing file.
-std::string ClockFaceScriptParameters(bool facePictureExists);
-
 }  // namespace tesmo::runner
