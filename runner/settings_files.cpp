@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
+#include "platform/safe_file_write.h"
 #include "shared/text/text_lines.h"
 
 namespace tesmo::runner {
@@ -48,16 +48,7 @@ bool WriteSettingsFile(const std::string& path, const std::vector<std::string>& 
         text += line;
         text += "\r\n";
     }
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-        static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::ReplaceFileContent(path, text);
 }
 
 }  // namespace tesmo::runner

@@ -248,8 +248,8 @@ std::string SettingsFileText(const Settings& settings, const SettingsCloseState&
 
 bool WriteSettings(const Settings& settings, const SettingsCloseState& state,
                    const std::string& path, const platform::MessageBoxHandler& showMessage,
-                   const WriteBytesFunction& writeBytes) {
-    if (ReplaceFileContent(path, SettingsFileText(settings, state), writeBytes)) {
+                   const platform::WriteBytesFunction& writeBytes) {
+    if (platform::ReplaceFileContent(path, SettingsFileText(settings, state), writeBytes)) {
         return true;
     }
     const std::string message = std::string("Problem writing to ") + kSettingsFileName;

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/start/safe_file_write.h"
 #include "host/start/settings.h"
 #include "platform/message_box.h"
+#include "platform/safe_file_write.h"
 
 namespace tesmo {
 
@@ -68,6 +68,6 @@ std::string SettingsFileText(const Settings& settings, const SettingsCloseState&
 // message box when it is empty; the answer changes nothing. False on failure.
 bool WriteSettings(const Settings& settings, const SettingsCloseState& state,
                    const std::string& path, const platform::MessageBoxHandler& showMessage = {},
-                   const WriteBytesFunction& writeBytes = {});
+                   const platform::WriteBytesFunction& writeBytes = {});
 
 }  // namespace tesmo

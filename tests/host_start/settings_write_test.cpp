@@ -108,7 +108,8 @@ TEST(SettingsWrite, InterruptedWriteKeepsOldFileAndLeavesNoTemporary) {
     const std::string path = folder.Write("Tesmo.ini", old);
     // The disk fills up after the first few bytes have gone out.
     int calls = 0;
-    WriteBytesFunction failing = [&calls](int fd, const char* data, std::size_t size) -> ssize_t {
+    platform::WriteBytesFunction failing = [&calls](int fd, const char* data,
+                                                    std::size_t size) -> ssize_t {
         if (calls++ == 0) {
             return ::write(fd, data, std::min<std::size_t>(size, 7));
         }

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -246,6 +250,31 @@ TEST_F(ViewTest, AThingWithoutABlockIsNotAskedToSave) {
     const std::string text = Saved();
     EXPECT_TRUE(notices.empty());
     EXPECT_NE(text.find("CALC-T1"), std::string::npos);
+}
+
+TEST_F(ViewTest, ASaveThatFailsPartWayKeepsTheOldView) {
+    const std::string file = folder.Path() + "view.tmv";
+    AddObject("CALC-T1", 1);
+    ASSERT_TRUE(SaveView(host, area, file, "s.ini"));
+    const std::string old = testing::TempFolder::Read(file);
+    AddObject("CLOCK-T1", 1);
+    // The disk fills up after the first few bytes of the new view.
+    int calls = 0;
+    const platform::WriteBytesFunction failing = [&calls](int fd, const char* data,
+                                                          std::size_t size) -> ssize_t {
+        if (calls++ == 0) {
+            return ::write(fd, data, std::min<std::size_t>(size, 10));
+        }
+        errno = ENOSPC;
+        return -1;
+    };
+    EXPECT_FALSE(SaveView(host, area, file, "s.ini", failing));
+    EXPECT_EQ(testing::TempFolder::Read(file), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left beside the view";
+    EXPECT_GT(calls, 1) << "the write really failed part-way";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "host/context/host_context.h"
 #include "host/scene/view/view_tags.h"
+#include "platform/safe_file_write.h"
 #include "scene3d/helpers.h"
 #include "shared/protocol/exchange_block.h"
 #include "shared/protocol/message_codes.h"
@@ -110,7 +111,7 @@ QVector3D ReadViewTriple(std::string_view text, QVector3D current) {
 }
 
 bool SaveView(HostContext& host, const ViewArea& area, const std::string& fileName,
-              const std::string& settingsFile) {
+              const std::string& settingsFile, const platform::WriteBytesFunction& writeBytes) {
     ObjectTable& objects = host.objects;
     std::vector<ViewObjectRecord> records;
     for (int n = 1; n <= objects.ObjectCount(); ++n) {
@@ -135,10 +136,7 @@ bool SaveView(HostContext& host, const ViewArea& area, const std::string& fileNa
         records.push_back(std::move(record));
     }
     const QVector3D camera = area.cameraPosition ? area.cameraPosition() : QVector3D();
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    out << FormatView(records, camera);
-    out.close();
-    return !out.fail();
+    return platform::ReplaceFileContent(fileName, FormatView(records, camera), writeBytes);
 }
 
 bool LoadView(HostContext& host, const ViewArea& area, const std::string& fileName) {

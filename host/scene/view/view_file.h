@@ -12,6 +12,8 @@
 
 #include <QVector3D>
 
+#include "platform/safe_file_write.h"
+
 namespace tesmo {
 
 struct HostContext;
@@ -55,10 +57,11 @@ struct ViewArea {
 };
 
 // Writes the view of the host's CurrentArea to fileName, first asking each of
-// its objects' things to save their settings to settingsFile. False when the
-// file could not be written.
+// its objects' things to save their settings to settingsFile. The file is
+// replaced whole: a write that fails part-way leaves the old view. False when
+// the file could not be written.
 bool SaveView(HostContext& host, const ViewArea& area, const std::string& fileName,
-              const std::string& settingsFile);
+              const std::string& settingsFile, const platform::WriteBytesFunction& writeBytes = {});
 
 // Restores a view into the host's CurrentArea from a view file or an HTML
 // page with view tags; the caller removed the area's objects before. False,

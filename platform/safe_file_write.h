@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace tesmo {
+namespace tesmo::platform {
 
 // The low-level write used for the bytes; same contract as ::write. Tests pass
 // one that fails part-way to show that the old file survives.
@@ -17,8 +17,10 @@ using WriteBytesFunction = std::function<ssize_t(int fd, const char* data, std::
 
 // Writes bytes as the new content of path. True when the new content is in
 // place; false leaves the old file (or its absence) as it was and no
-// temporary file behind.
+// temporary file behind. A replaced file keeps its permission bits; a new one
+// gets the usual ones (0666 less the umask). When path is a symbolic link,
+// the file it leads to is replaced and the link stays.
 bool ReplaceFileContent(const std::string& path, std::string_view bytes,
                         const WriteBytesFunction& writeBytes = {});
 
-}  // namespace tesmo
+}  // namespace tesmo::platform
