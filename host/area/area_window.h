@@ -4,12 +4,15 @@
 // floating over the view and hiding themselves when set to. The host holds up
 // to ten of them; the first is found by other processes as "TForm1" /
 // "Tesmo Area".
+//
+// The window wires together helpers of one job each: its controls
+// (area_controls.h), where it lies (area_placement.h), the knobs
+// (area_knobs.h), the pointer tick (pointer_watch.h), the loading cover
+// (loading_cover.h), the background body (area_background.h) and, for the
+// first window, its endpoint (area_endpoint.h).
 
-#include <QPixmap>
 #include <QPoint>
 #include <QRect>
-#include <QTimer>
-#include <QVector3D>
 #include <QWidget>
 
 #include <cstdint>
@@ -18,13 +21,13 @@
 #include <string>
 
 #include "host/area/area_layout.h"
+#include "host/area/area_placement.h"
 #include "host/area/area_scene.h"
+#include "host/area/loading_cover.h"
 #include "host/area/pointer_zone.h"
 #include "host/area/view_input.h"
 #include "host/start/install_record.h"
 #include "platform/endpoint.h"
-
-class QLabel;
 
 namespace tesmo::scene3d {
 class SceneView;
@@ -32,23 +35,15 @@ class SceneView;
 
 namespace tesmo {
 
-class AreaBar;
+class AreaBackground;
+class AreaControls;
+class AreaKnobs;
 class AreaWindow;
 class DemoMode;
-class ObjectTilesBox;
-class CaptionButton;
 class DoubleClickDetector;
-class PointerBar;
-class PointerLabel;
+class ObjectTilesBox;
+class PointerWatch;
 struct HostContext;
-
-// The loading banner's picture and the overlay it is rendered from.
-inline constexpr const char* kLoadingBannerName = "$$$ld.bmp";
-inline constexpr const char* kLoadingBannerOverlay =
-    "  Loading...|>fn:Times New Roman|fs:31|ft:i|x:145|y:34|fc:8388608|bc:16777215|bd:16756834|"
-    "sh:3|bt:fz";
-// Smallest size an area window takes.
-inline constexpr int kAreaMinimumSide = 65;
 
 // What an area window uses of the rest of the host. Unset entries are skipped.
 struct AreaWindowServices {
@@ -88,7 +83,7 @@ public:
     ViewInput& Input() { return *input_; }
     const AreaLayout& Layout() const { return layout_; }
     const BarsShown& Bars() const { return bars_; }
-    int Zone() const { return zone_; }
+    int Zone() const;
 
     // Takes the frame the settings keep for this window (before it is first
     // shown, so the window appears there).
@@ -96,9 +91,9 @@ public:
 
     // Full screen on or off (also Alt+Enter and a double click on the caption).
     void ToggleFullScreen();
-    bool IsFullScreen() const { return fullScreen_; }
+    bool IsFullScreen() const;
     // The normal frame to return to from full screen.
-    QRect RestoreBounds() const { return restoreBounds_; }
+    QRect RestoreBounds() const;
     // Shows or hides a group of bars: 1 caption, 2 objects bar, 3 scroll bars.
     void ShowPanel(int kind, bool visible);
     void ShowAllPanels(bool visible);
@@ -124,7 +119,7 @@ public:
     // One tick of the pointer-zone timer (hints, zones, bars); runs every
     // 100 ms while the pointer is over the window or something waits for it.
     void PointerTick();
-    bool PointerTimerActive() const { return zoneTimer_.isActive(); }
+    bool PointerTimerActive() const;
 
     // A part's hint text changed: a hint shown for it now shows the new text.
     void PartHintChanged(const PartRecord& part);
@@ -134,7 +129,7 @@ public:
 
     // The objects bar's tiles, one per catalogue entry.
     void RebuildObjectTiles();
-    ObjectTilesBox& ObjectTiles() { return *tilesBox_; }
+    ObjectTilesBox& ObjectTiles();
     DemoMode& Demo() { return *demo_; }
 
     // The background body: chooses it by a text ("none"/"0", "cube"/"1",
@@ -165,26 +160,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildBars();
+    void HookUpControls();
     void LayOut();
     void ApplyBars();
     void FirstShow();
     void FirstPaint();
     QPoint PointerPosition() const;
     std::uint32_t Now() const;
-    std::int32_t AnswerPlatformRequest(const platform::Message& message);
-    bool HandleViewMouse(QEvent* event);
-    void UpdatePartHint();
-    // Caption bar and resize corners.
-    void CaptionPress(QMouseEvent& event);
-    void WindowDragMove(QMouseEvent& event);
-    void ResizeMove(QMouseEvent& event, bool fromLeft);
-    void EndDrag(QMouseEvent& event);
-    // Knobs.
-    enum class Knob { Zoom, VerticalRotate, HorizontalRotate };
-    void KnobPress(Knob knob, QMouseEvent& event);
-    void KnobMove(Knob knob, QMouseEvent& event);
-    void KnobRelease(QMouseEvent& event);
+    void OpenAreaMenu(QPoint screenPoint);
 
     AreaWindowServices services_;
     int areaIndex_;
@@ -194,46 +177,13 @@ private:
     std::unique_ptr<platform::Endpoint> endpoint_;
     AreaLayout layout_;
     BarsShown bars_{false, false, false, false, false, false, false};
-
-    PointerBar* captionBar_ = nullptr;
-    PointerLabel* dragHandle_ = nullptr;
-    PointerLabel* title_ = nullptr;
-    CaptionButton* demoButton_ = nullptr;
-    CaptionButton* settingsButton_ = nullptr;
-    CaptionButton* questionButton_ = nullptr;
-    CaptionButton* closeButton_ = nullptr;
-    AreaBar* objectsBar_ = nullptr;
-    QLabel* objectsLabel_ = nullptr;
-    AreaBar* rightBar_ = nullptr;
-    AreaBar* sideBar_ = nullptr;
-    PointerLabel* zoomKnob_ = nullptr;
-    PointerLabel* verticalRotateKnob_ = nullptr;
-    AreaBar* bottomBar_ = nullptr;
-    PointerLabel* horizontalRotateKnob_ = nullptr;
-    AreaBar* bottomRightCorner_ = nullptr;
-    AreaBar* bottomLeftCorner_ = nullptr;
-    PointerLabel* bottomRightHandle_ = nullptr;
-    PointerLabel* bottomLeftHandle_ = nullptr;
-    QLabel* cover_ = nullptr;
-    QLabel* banner_ = nullptr;
-    QPixmap bannerPicture_;  // the loading banner, read on first use
-    QLabel* partHint_ = nullptr;
-    ObjectTilesBox* tilesBox_ = nullptr;
+    std::unique_ptr<AreaControls> controls_;
+    std::unique_ptr<LoadingCover> cover_;
+    std::unique_ptr<AreaPlacement> placement_;
+    std::unique_ptr<AreaKnobs> knobs_;
+    std::unique_ptr<PointerWatch> pointer_;
+    std::unique_ptr<AreaBackground> background_;
     std::unique_ptr<DemoMode> demo_;
-
-    QTimer zoneTimer_;
-    bool fullScreen_ = false;
-    QRect restoreBounds_;
-    int zone_ = ZoneOutside;
-    int previousZone_ = -32000;
-    std::uint32_t zoneSince_ = 0;
-    std::uint32_t outsideSince_ = 0;
-    // Screen point of the last press on the caption, a corner or a knob.
-    std::optional<QPoint> dragStart_;
-    QRect dragOrigin_;
-    int knobDrag_ = NoKnobDrag;
-    QPoint lastKnobPoint_;
-    QVector3D knobFarPoint_;
     bool firstShow_ = true;
     bool firstPaint_ = true;
     bool firstResize_ = true;
