@@ -251,6 +251,36 @@ std::optional<std::int32_t> SendCopyDataWithin(Handle target, std::int32_t wPara
     return SendCopyDataFor(target, wParam, dwData, bytes, std::max(timeoutMs, 0));
 }
 
+std::optional<std::int32_t> SendMessageWhileAlive(Handle target, std::uint32_t msg,
+                                                  std::int32_t wParam, std::int32_t lParam,
+                                                  int silenceMs) {
+    if (msg == kWmCopyData) {
+        return std::nullopt;
+    }
+    RequestFrame request;
+    request.msg = msg;
+    request.wParam = wParam;
+    request.lParam = lParam;
+    return TheHub().Send(target, request, std::max(silenceMs, 0), true);
+}
+
+bool ServingRequestFrom(Handle target) {
+    return TheHub().ServingRequestFrom(target);
+}
+
+std::optional<std::int64_t> PeerProcessId(Handle target) {
+    const long pid = TheHub().PeerProcessOf(target);
+    return pid > 0 ? std::optional<std::int64_t>(pid) : std::nullopt;
+}
+
+std::optional<std::int64_t> CurrentRequestSender() {
+    const auto& stack = TheHub().servingStack;
+    if (stack.empty() || stack.back() <= 0) {
+        return std::nullopt;
+    }
+    return stack.back();
+}
+
 void PostQuit(int exitCode) {
     TheHub().PostQuit(exitCode);
 }

@@ -110,6 +110,31 @@ std::optional<std::int32_t> SendCopyDataWithin(Handle target, std::int32_t wPara
                                                std::uint32_t dwData, QByteArrayView bytes,
                                                int timeoutMs = kBoundedSendMs);
 
+// SendMessage that gives up once the peer has been silent for silenceMs:
+// neither answered nor sent this process a request meanwhile. A peer that
+// keeps asking things while it works on the message (a runner painting its
+// textures while it loads its settings) is alive and is waited for; one that
+// is stopped, hung or busy elsewhere is given up on after silenceMs, with
+// the connection dropped as for SendMessageWithin.
+std::optional<std::int32_t> SendMessageWhileAlive(Handle target, std::uint32_t msg,
+                                                  std::int32_t wParam, std::int32_t lParam,
+                                                  int silenceMs);
+
+// True while a window procedure of this process serves a request that came
+// from the process behind endpoint target (also nested deeper inside it).
+// Such a peer is waiting for that request's answer, so what this process
+// sends it now is nested inside the peer's own exchange.
+bool ServingRequestFrom(Handle target);
+
+// The id of the process behind endpoint target, from the connection's peer
+// credentials (connecting when there is no connection yet); nullopt when
+// the endpoint cannot be reached. This process's own endpoints give its own id.
+std::optional<std::int64_t> PeerProcessId(Handle target);
+
+// The id of the process whose request the innermost window procedure of this
+// process serves right now; nullopt outside a request from another process.
+std::optional<std::int64_t> CurrentRequestSender();
+
 // The most connections made to this process's endpoints that it keeps at
 // once. A connection beyond it is closed as soon as it is accepted, so that a
 // runaway peer cannot use up this process's descriptors.

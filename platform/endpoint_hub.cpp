@@ -103,6 +103,7 @@ bool HasEventLoopThread() {
 }
 
 void Hub::AddConnection(const ConnectionPtr& connection) {
+    connection->peerPid = PeerProcess(connection->fd);
     connections_.push_back(connection);
     if (!connection->outgoing) {
         ++incoming_;
@@ -296,7 +297,16 @@ void Hub::ServeRequest(const ConnectionPtr& connection, const ParsedFrame& frame
     const std::uint32_t seq = frame.request.seq;
     connection->in.remove(0, qsizetype(frame.length));
     ++connection->serving;
+    const long from = connection->peerPid;
+    ++servingFrom_[from];
+    servingStack.push_back(from);
+    lastServed_ = Clock::now();
     const std::int32_t result = live ? Dispatch(state, message) : 0;
+    servingStack.pop_back();
+    if (--servingFrom_[from] == 0) {
+        servingFrom_.erase(from);
+    }
+    lastServed_ = Clock::now();
     --connection->serving;
     if (!connection->closed) {
         QByteArray reply;
@@ -473,7 +483,24 @@ void Hub::ServeReady(const PollSet& set) {
     }
 }
 
-std::optional<std::int32_t> Hub::Send(Handle target, const RequestFrame& request, int timeoutMs) {
+bool Hub::ServingRequestFrom(Handle target) {
+    if (servingFrom_.empty()) {
+        return false;
+    }
+    const long pid = PeerProcessOf(target);
+    return pid != 0 && servingFrom_.count(pid) != 0;
+}
+
+long Hub::PeerProcessOf(Handle target) {
+    if (endpoints_.count(target) != 0) {
+        return long(getpid());
+    }
+    const ConnectionPtr connection = Outgoing(target);
+    return connection ? connection->peerPid : 0;
+}
+
+std::optional<std::int32_t> Hub::Send(Handle target, const RequestFrame& request, int timeoutMs,
+                                      bool quietBound) {
     EnsureNotifiers();
     auto local = endpoints_.find(target);
     if (local != endpoints_.end()) {
@@ -503,11 +530,20 @@ std::optional<std::int32_t> Hub::Send(Handle target, const RequestFrame& request
             Serve(done, 0, -1);
         }
     } else {
-        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        if (WriteAll(connection, bytes, deadline) &&
-            Serve(done, 0, MsUntil(deadline)) == WaitResult::TimedOut && !waiter.done) {
+        const auto bound = std::chrono::milliseconds(timeoutMs);
+        Clock::time_point deadline = Clock::now() + bound;
+        bool written = WriteAll(connection, bytes, deadline);
+        while (written && Serve(done, 0, MsUntil(deadline)) == WaitResult::TimedOut &&
+               !waiter.done) {
+            // A peer that keeps sending requests while it works on ours is
+            // alive: a quiet bound waits on for as long as it does.
+            if (quietBound && lastServed_ + bound > Clock::now()) {
+                deadline = lastServed_ + bound;
+                continue;
+            }
             // A reply arriving later would be taken for the next request's.
             CloseConnection(connection);
+            break;
         }
     }
     // Closing the connection has completed the waiter; otherwise the reply did.

@@ -46,6 +46,7 @@ struct Connection {
     int fd = -1;
     bool outgoing = false;
     Handle target = 0;                      // outgoing: the endpoint it reaches
+    long peerPid = 0;                       // the process at the other end; 0 unknown
     std::weak_ptr<EndpointState> endpoint;  // incoming: the endpoint it was accepted on
     QByteArray in;
     std::uint32_t nextSeq = 1;
@@ -75,9 +76,15 @@ public:
                                        WindowProc proc, std::string* error);
     void CloseEndpoint(Handle handle);
     std::optional<Handle> Find(std::string_view className, std::string_view title);
-    // timeoutMs negative: wait as long as it takes.
+    // timeoutMs negative: wait as long as it takes. With quietBound, the time
+    // counts from the last request served meanwhile instead of from the start.
     std::optional<std::int32_t> Send(Handle target, const RequestFrame& request,
-                                     int timeoutMs = -1);
+                                     int timeoutMs = -1, bool quietBound = false);
+    // Whether a window procedure of this process is serving a request that
+    // came from the process behind endpoint target right now.
+    bool ServingRequestFrom(Handle target);
+    // The process behind endpoint target; 0 when it cannot be reached.
+    long PeerProcessOf(Handle target);
     WaitResult Serve(const std::function<bool()>& ready, std::int64_t pid, int timeoutMs);
 
     bool OwnsEndpoint(Handle handle) const;
@@ -115,6 +122,15 @@ private:
     std::vector<ConnectionPtr> connections_;
     std::map<Handle, ConnectionPtr> outgoing_;
     std::size_t incoming_ = 0;  // connections in connections_ that are not outgoing
+public:
+    // The processes whose requests are being served right now, innermost last.
+    std::vector<long> servingStack;
+
+private:
+    // Requests being served right now, by the process they came from.
+    std::map<long, int> servingFrom_;
+    // When the last request served by this process was answered or begun.
+    Clock::time_point lastServed_{};
     bool drainScheduled_ = false;
     // Set when a reply completed a waiter: the frames behind it wait until the
     // waiting send has returned.

@@ -15,8 +15,8 @@ namespace tesmo::platform {
 
 namespace {
 
-std::uint8_t* MapBlock(int fd) {
-    void* data = mmap(nullptr, SharedBlock::kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+std::uint8_t* MapBlock(int fd, std::size_t size) {
+    void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     return data == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(data);
 }
 
@@ -82,7 +82,9 @@ std::unique_ptr<SharedBlock> SharedBlock::Create(Handle h, std::string* error) {
     // The mode given to shm_open passes through the umask; a block is this
     // user's alone whatever the umask is.
     fchmod(fd, 0600);
-    std::uint8_t* data = ftruncate(fd, off_t(kSize)) == 0 ? MapBlock(fd) : nullptr;
+    std::uint8_t* data = ftruncate(fd, off_t(kSharedBlockCreatedSize)) == 0
+                             ? MapBlock(fd, kSharedBlockCreatedSize)
+                             : nullptr;
     const int saved = errno;
     close(fd);
     if (!data) {
@@ -90,7 +92,7 @@ std::unique_ptr<SharedBlock> SharedBlock::Create(Handle h, std::string* error) {
         SetError(error, "Cannot map shared memory " + name + ": " + std::strerror(saved));
         return nullptr;
     }
-    return std::unique_ptr<SharedBlock>(new SharedBlock(data, name));
+    return std::unique_ptr<SharedBlock>(new SharedBlock(data, kSharedBlockCreatedSize, name));
 }
 
 std::unique_ptr<SharedBlock> SharedBlock::Open(Handle h, std::string* error) {
@@ -109,7 +111,11 @@ std::unique_ptr<SharedBlock> SharedBlock::Open(Handle h, std::string* error) {
     } else if (info.st_size < off_t(kSize)) {
         problem = "it is too small";
     }
-    std::uint8_t* data = problem.empty() ? MapBlock(fd) : nullptr;
+    // A block of a program that does not know the turn word is mapped as
+    // the data alone.
+    const std::size_t size =
+        info.st_size >= off_t(kSharedBlockCreatedSize) ? kSharedBlockCreatedSize : kSize;
+    std::uint8_t* data = problem.empty() ? MapBlock(fd, size) : nullptr;
     if (problem.empty() && !data) {
         problem = std::strerror(errno);
     }
@@ -118,11 +124,11 @@ std::unique_ptr<SharedBlock> SharedBlock::Open(Handle h, std::string* error) {
         SetError(error, "Cannot use shared memory " + name + ": " + problem);
         return nullptr;
     }
-    return std::unique_ptr<SharedBlock>(new SharedBlock(data, std::string()));
+    return std::unique_ptr<SharedBlock>(new SharedBlock(data, size, std::string()));
 }
 
 SharedBlock::~SharedBlock() {
-    munmap(data_, kSize);
+    munmap(data_, mappedSize_);
     if (!unlinkName_.empty()) {
         shm_unlink(unlinkName_.c_str());
     }

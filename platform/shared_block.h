@@ -14,6 +14,12 @@ namespace tesmo::platform {
 
 // Every block's size in bytes.
 inline constexpr std::size_t kSharedBlockSize = 8000;
+// Behind the data a block created here carries one 32-bit word that says who
+// is using the block for an exchange right now (see TurnWord). A block made
+// by a program that knows nothing of it is just the data; opening it still
+// works, without the word.
+inline constexpr std::size_t kSharedBlockTurnOffset = kSharedBlockSize;
+inline constexpr std::size_t kSharedBlockCreatedSize = kSharedBlockSize + 64;
 // What a block's name says before the handle ("TESMOMAP1234"); the shared
 // memory name adds the user in front.
 inline constexpr std::string_view kSharedBlockPrefix = "TESMOMAP";
@@ -47,10 +53,19 @@ public:
     std::uint8_t* Data() { return data_; }
     const std::uint8_t* Data() const { return data_; }
 
+    // The turn word behind the data, 4-byte aligned, for atomic access by
+    // every process that maps the block; nullptr when the block is too short
+    // to have one (made by a program that does not use it).
+    std::uint32_t* TurnWord() { return mappedSize_ >= kSharedBlockCreatedSize ? turnWord() : nullptr; }
+
 private:
-    SharedBlock(std::uint8_t* data, std::string unlinkName)
-        : data_(data), unlinkName_(std::move(unlinkName)) {}
+    SharedBlock(std::uint8_t* data, std::size_t mappedSize, std::string unlinkName)
+        : data_(data), mappedSize_(mappedSize), unlinkName_(std::move(unlinkName)) {}
+    std::uint32_t* turnWord() {
+        return reinterpret_cast<std::uint32_t*>(data_ + kSharedBlockTurnOffset);
+    }
     std::uint8_t* data_;
+    std::size_t mappedSize_;
     std::string unlinkName_;  // empty when this process did not create it
 };
 

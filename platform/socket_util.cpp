@@ -144,4 +144,13 @@ int AcceptSameUser(int listenFd) {
     return fd;
 }
 
+long PeerProcess(int fd) {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
+        return 0;
+    }
+    return credentials.pid;
+}
+
 }  // namespace tesmo::platform

@@ -46,4 +46,8 @@ inline constexpr int kAcceptNoResources = -3;
 // Accepts one waiting connection: its descriptor, or one of the answers above.
 int AcceptSameUser(int listenFd);
 
+// The process id at the other end of a connected Unix socket (the kernel's
+// peer credentials, taken when the connection was made); 0 when unknown.
+long PeerProcess(int fd);
+
 }  // namespace tesmo::platform

@@ -68,20 +68,50 @@ std::optional<std::int32_t> HostConnection::SendWithin(ThingCommand code, std::i
                                        timeoutMs);
 }
 
+void HostConnection::RegisterThing(std::string_view registrationText) {
+    const auto turn = TakeTurn();
+    if (!turn) {
+        return;
+    }
+    protocol::WriteCText(block_, registrationText);
+    Send(ThingCommand::RegisterThing, runnerWindow_);
+}
+
+void HostConnection::LoadThingModel(std::int32_t object, std::string_view modelFile) {
+    const auto turn = TakeTurn();
+    if (!turn) {
+        return;
+    }
+    protocol::WriteCText(block_, modelFile);
+    Send(ThingCommand::LoadThingModel, object);
+}
+
 void HostConnection::SetNumber(std::int32_t object, std::int32_t part, protocol::PropertyCode code,
                                float value) {
+    const auto turn = TakeTurn();
+    if (!turn) {
+        return;
+    }
     protocol::WritePropertySet(block_, {object, part, code}, value);
     Send(ThingCommand::SetPartProperty, object);
 }
 
 void HostConnection::SetText(std::int32_t object, std::int32_t part, protocol::PropertyCode code,
                              std::string_view text) {
+    const auto turn = TakeTurn();
+    if (!turn) {
+        return;
+    }
     protocol::WritePropertySetText(block_, {object, part, code}, text);
     Send(ThingCommand::SetPartProperty, object);
 }
 
 float HostConnection::GetNumber(std::int32_t object, std::int32_t part,
                                 protocol::PropertyCode code) {
+    const auto turn = TakeTurn();
+    if (!turn) {
+        return 0.0F;
+    }
     protocol::WritePropertyRequest(block_, {object, part, code});
     // A host that ignores the request leaves the block as it is.
     protocol::WritePropertyReply(block_, 0.0F);
@@ -92,6 +122,10 @@ float HostConnection::GetNumber(std::int32_t object, std::int32_t part,
 }
 
 std::int32_t HostConnection::CreatePart(std::int32_t object, std::int32_t partKind) {
+    const auto turn = TakeTurn();
+    if (!turn) {
+        return 0;
+    }
     protocol::WriteCreateRequest(block_, partKind);
     if (!Send(ThingCommand::CreatePart, object)) {
         return 0;
@@ -100,16 +134,28 @@ std::int32_t HostConnection::CreatePart(std::int32_t object, std::int32_t partKi
 }
 
 void HostConnection::ReparentPart(std::int32_t object, std::int32_t part, std::int32_t parent) {
+    const auto turn = TakeTurn();
+    if (!turn) {
+        return;
+    }
     protocol::WriteParentPart(block_, parent);
     Send(ThingCommand::ReparentPart, Packed(object, part));
 }
 
 void HostConnection::ShowSettingsPage(std::int32_t lParam, std::string_view page) {
+    const auto turn = TakeTurn();
+    if (!turn) {
+        return;
+    }
     protocol::WriteCText(block_, page);
     Send(ThingCommand::ShowSettingsPage, lParam);
 }
 
 void HostConnection::ShellOpenFile(std::int32_t object, std::string_view path) {
+    const auto turn = TakeTurn();
+    if (!turn) {
+        return;
+    }
     protocol::WritePText(block_, path);
     Send(ThingCommand::ShellOpenFile, object);
 }
@@ -120,19 +166,28 @@ void HostConnection::ShowShutdownDialog() {
 
 void HostConnection::PaintScriptFile(std::int32_t object, std::int32_t part,
                                      std::string_view request) {
+    const auto turn = TakeTurn();
+    if (!turn) {
+        return;
+    }
     protocol::WritePText(block_, request);
     Send(ThingCommand::PaintScriptFile, Packed(object, part));
 }
 
 void HostConnection::PaintScriptText(std::int32_t object, std::int32_t part,
                                      std::span<const std::string> lines) {
-    if (!Send(ThingCommand::SelectPaintTarget, Packed(object, part))) {
+    const auto turn = TakeTurn();
+    if (!turn || !Send(ThingCommand::SelectPaintTarget, Packed(object, part))) {
         return;
     }
     SendCopyDataRecord(protocol::BuildCopyDataText(lines));
 }
 
 std::string HostConnection::ResolvePictureName(std::int32_t object, std::string_view name) {
+    const auto turn = TakeTurn();
+    if (!turn) {
+        return {};
+    }
     protocol::WritePText(block_, name);
     if (!Send(ThingCommand::ResolvePictureName, object)) {
         return {};

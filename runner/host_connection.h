@@ -9,20 +9,25 @@
 #include "platform/handle.h"
 #include "runner/host_requests.h"
 #include "shared/protocol/exchange_block.h"
+#include "shared/protocol/exchange_turn.h"
 #include "shared/protocol/message_codes.h"
 
 namespace tesmo::runner {
 
 class HostConnection : public HostRequests {
 public:
-    HostConnection(platform::Handle host, platform::Handle runnerWindow, protocol::BlockSpan block)
-        : host_(host), runnerWindow_(runnerWindow), block_(block) {}
+    // turnWord: the block's turn word (nullptr: a block without one).
+    HostConnection(platform::Handle host, platform::Handle runnerWindow, protocol::BlockSpan block,
+                   std::uint32_t* turnWord = nullptr)
+        : host_(host), runnerWindow_(runnerWindow), block_(block), turnWord_(turnWord) {}
 
     platform::Handle Host() const { return host_; }
     protocol::BlockSpan Block() { return block_; }
 
     // Sends a command whose block content the caller has written; nullopt
-    // when the host could not be reached.
+    // when the host could not be reached. A caller that writes the block
+    // holds the block's turn (TakeTurn) from before the write until it has
+    // read the answer.
     std::optional<std::int32_t> Send(protocol::ThingCommand code, std::int32_t lParam);
     // The same, giving up after timeoutMs without an answer.
     std::optional<std::int32_t> SendWithin(protocol::ThingCommand code, std::int32_t lParam,
@@ -34,7 +39,15 @@ public:
     // is lifted. Requests made while answering a host's notice need no bound:
     // the host is waiting for them.
     void BoundSends(int timeoutMs);
+    // The block's turn for one exchange with the host; false when the host
+    // kept it past the wait (the caller then sends nothing).
+    protocol::ExchangeTurn TakeTurn() { return protocol::ExchangeTurn(turnWord_, host_); }
     void UnboundSends();
+
+    // The registration handshake: the command text for RegisterThing, the
+    // model file for LoadThingModel; the host's notices come back inside.
+    void RegisterThing(std::string_view registrationText);
+    void LoadThingModel(std::int32_t object, std::string_view modelFile);
 
     void SetNumber(std::int32_t object, std::int32_t part, protocol::PropertyCode code,
                    float value) override;
@@ -59,6 +72,7 @@ private:
     int boundMs_ = 0;  // 0: unbounded
     bool gaveUp_ = false;
     protocol::BlockSpan block_;
+    std::uint32_t* turnWord_;
 };
 
 }  // namespace tesmo::runner

@@ -11,12 +11,13 @@ namespace tesmo {
 bool MapExchangeBlock(ObjectRecord& object, std::int32_t thingWindow) {
     object.ExchangeMapping.reset();
     PointAtEmptyExchange(object);
-    std::shared_ptr<platform::SharedBlock> block = platform::SharedBlock::Open(thingWindow);
+    const std::shared_ptr<platform::SharedBlock> block = platform::SharedBlock::Open(thingWindow);
     if (!block) {
         return false;
     }
     object.ExchangeView = reinterpret_cast<char*>(block->Data());
     object.ExchangeSize = protocol::kExchangeBlockSize;
+    object.ExchangeTurnWord = block->TurnWord();
     object.ExchangeMapping = std::move(block);
     return true;
 }

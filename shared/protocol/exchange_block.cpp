@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstdio>
 #include <cstring>
 
 namespace tesmo::protocol {
@@ -76,6 +77,16 @@ void WriteFloat32(BlockSpan block, std::size_t offset, float value) {
 
 float ReadFloat32(ConstBlockSpan block, std::size_t offset) {
     return std::bit_cast<float>(ReadInt32(block, offset));
+}
+
+bool FitsShortText(std::string_view text, std::string_view what) {
+    if (text.size() <= kPTextMax) {
+        return true;
+    }
+    std::fprintf(stderr, "%.*s is longer than %zu characters and is not passed on: %.*s\n",
+                 static_cast<int>(what.size()), what.data(), kPTextMax,
+                 static_cast<int>(text.size()), text.data());
+    return false;
 }
 
 }  // namespace tesmo::protocol

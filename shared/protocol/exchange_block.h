@@ -51,6 +51,11 @@ std::string ReadCText(ConstBlockSpan block);
 // offset is outside the block. Returns the number of characters written.
 std::size_t WritePText(BlockSpan block, std::string_view text, std::size_t offset = 0);
 
+// True when text fits a short text whole. A path that does not is refused
+// with one line on standard error naming what it is: cut to the short text's
+// length it would name another file.
+bool FitsShortText(std::string_view text, std::string_view what);
+
 // Reads the length byte at offset and that many characters after it, cut at
 // the block's end. An offset outside the block gives an empty text.
 std::string ReadPText(ConstBlockSpan block, std::size_t offset = 0);

@@ -21,7 +21,7 @@ class ObjectTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         table.Hooks().sendNotice = [this](std::int32_t window, std::int32_t code,
-                                          std::int32_t lParam) {
+                                          std::int32_t lParam, const NoticeBlockWriter&) {
             notices.push_back({window, code, lParam});
         };
     }
@@ -80,7 +80,8 @@ TEST_F(ObjectTableTest, RemovingNumbersOutsideTableDoesNothing) {
 TEST_F(ObjectTableTest, ThingRemovingObjectsWhileToldIsSurvived) {
     AddObjects(3);
     // The thing of object 1 reacts to its removal by having object 3 removed too.
-    table.Hooks().sendNotice = [this](std::int32_t window, std::int32_t code, std::int32_t lParam) {
+    table.Hooks().sendNotice = [this](std::int32_t window, std::int32_t code, std::int32_t lParam,
+                                      const NoticeBlockWriter&) {
         notices.push_back({window, code, lParam});
         if (window == 101 && code == kNoticeObjectRemoved) {
             table.RemoveObject(3);
@@ -99,14 +100,41 @@ TEST_F(ObjectTableTest, RemoveAreaObjectsTakesOnlyCurrentAreaLastFirstThenWaits)
     AddObjects(1, 1);
     AddObjects(1, 2);
     table.CurrentArea = 2;
-    std::vector<int> waits;
-    table.Hooks().waitServingMessages = [&waits](int ms) { waits.push_back(ms); };
+    std::vector<std::vector<std::int32_t>> waits;
+    table.Hooks().waitForThingsToGo = [&waits](const std::vector<std::int32_t>& windows, int ms) {
+        EXPECT_EQ(ms, kThingsGoneWaitMs);
+        waits.push_back(windows);
+    };
     table.RemoveAreaObjects();
     EXPECT_EQ(Windows(), (std::vector<std::int32_t>{101, 103}));
     EXPECT_EQ(notices, (std::vector<Notice>{{104, kNoticeObjectRemoved, 4},
                                             {102, kNoticeObjectRemoved, 2},
                                             {103, kNoticeObjectAssigned, 2}}));
-    EXPECT_EQ(waits, (std::vector<int>{1000}));
+    EXPECT_EQ(waits, (std::vector<std::vector<std::int32_t>>{{104, 102}}));
+}
+
+TEST_F(ObjectTableTest, RemoveAreaObjectsWaitsOnlyForThingsLeftWithoutObjects) {
+    // One program serves the objects of both windows (window 101), another
+    // only window 2's (window 102): only the second is on its way out.
+    AddObjects(3);
+    table.ObjectAt(1)->ThingWindow = 101;
+    table.ObjectAt(2)->AreaIndex = 2;
+    table.ObjectAt(2)->ThingWindow = 101;
+    table.ObjectAt(3)->AreaIndex = 2;
+    table.ObjectAt(3)->ThingWindow = 102;
+    table.CurrentArea = 2;
+    std::vector<std::vector<std::int32_t>> waits;
+    table.Hooks().waitForThingsToGo = [&waits](const std::vector<std::int32_t>& windows, int) {
+        waits.push_back(windows);
+    };
+    table.RemoveAreaObjects();
+    EXPECT_EQ(Windows(), (std::vector<std::int32_t>{101}));
+    EXPECT_EQ(waits, (std::vector<std::vector<std::int32_t>>{{102}}));
+
+    // Nothing left to go: no wait at all.
+    table.CurrentArea = 3;
+    table.RemoveAreaObjects();
+    EXPECT_EQ(waits.size(), 1u);
 }
 
 TEST_F(ObjectTableTest, TableHoldsAtMostHundredObjects) {

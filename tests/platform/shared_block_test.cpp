@@ -93,7 +93,7 @@ TEST(SharedBlockTest, IsPrivateToItsUser) {
         ASSERT_EQ(stat(("/dev/shm" + name).c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u);
         EXPECT_EQ(info.st_uid, geteuid());
-        EXPECT_EQ(info.st_size, off_t(SharedBlock::kSize));
+        EXPECT_EQ(info.st_size, off_t(kSharedBlockCreatedSize)) << "the data and the turn word";
     }
     umask(oldMask);
 }

@@ -5,6 +5,14 @@
 //
 //   tesmo-test-thing --title TITLE [--model FILE] [--log FILE]
 //                    [--command-line TEXT] [--hang-on-close]
+//                    [--answer-after MS] [--die-on-notice] [--cross COUNT]
+//
+// Faults, once registered and loaded: --answer-after sleeps MS (serving
+// nothing) before answering each notice; --die-on-notice ends the process in
+// the middle of the first notice, without answering. --cross sends COUNT
+// HintText requests ("cross N") one a millisecond from the event loop, each
+// under the block's turn, while logging the settings path of every
+// SaveThingSettings notice as "path TEXT": a test crosses them with notices.
 //
 // Actions (one per line of a record with dwData kActionRecord):
 //   set PART CODE VALUE      SetPartProperty with a number
@@ -14,6 +22,7 @@
 //   script PART TEXT...      SelectPaintTarget, then a ScriptText record ("\n" ends lines)
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -32,6 +41,7 @@
 #include "shared/protocol/copy_data.h"
 #include "shared/protocol/endpoint_names.h"
 #include "shared/protocol/exchange_block.h"
+#include "shared/protocol/exchange_turn.h"
 #include "shared/protocol/message_codes.h"
 #include "shared/protocol/packed_param.h"
 #include "shared/protocol/property_codes.h"
@@ -46,6 +56,9 @@ constexpr std::uint32_t kActionRecord = 0x7E57;
 struct Thing {
     std::string logPath;
     bool hangOnClose = false;
+    bool ready = false;
+    int answerAfterMs = 0;
+    bool dieOnNotice = false;
     std::unique_ptr<platform::SharedBlock> block;
     platform::Handle host = 0;
     std::int32_t object = 0;
@@ -123,6 +136,18 @@ struct Thing {
     std::int32_t Proc(const platform::Message& m) {
         Log(std::to_string(m.msg) + " " + std::to_string(m.wParam) + " " +
             std::to_string(m.lParam));
+        if (ready && m.msg == platform::kWmUser) {
+            if (dieOnNotice) {
+                std::_Exit(3);
+            }
+            if (answerAfterMs > 0) {
+                ::usleep(static_cast<useconds_t>(answerAfterMs) * 1000U);
+            }
+            if (m.wParam == protocol::CodeValue(protocol::HostNotice::SaveThingSettings) &&
+                (m.lParam & 256) != 0) {
+                Log("path " + protocol::ReadPText(Block()));
+            }
+        }
         if (m.msg == platform::kWmUser &&
             m.wParam == protocol::CodeValue(protocol::HostNotice::ObjectAssigned)) {
             object = m.lParam;
@@ -161,6 +186,7 @@ int main(int argc, char** argv) {
     std::string title = "Test Thing";
     std::string model;
     std::string commandLine = "tesmo-test-thing";
+    int crossings = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -174,6 +200,12 @@ int main(int argc, char** argv) {
             commandLine = argv[++i];
         else if (arg == "--hang-on-close")
             thing.hangOnClose = true;
+        else if (arg == "--answer-after" && hasValue)
+            thing.answerAfterMs = std::atoi(argv[++i]);
+        else if (arg == "--die-on-notice")
+            thing.dieOnNotice = true;
+        else if (arg == "--cross" && hasValue)
+            crossings = std::atoi(argv[++i]);
     }
     std::string error;
     auto endpoint = platform::Endpoint::Open(
@@ -196,5 +228,30 @@ int main(int argc, char** argv) {
     protocol::WriteCText(thing.Block(), model);
     thing.Command(protocol::ThingCommand::LoadThingModel, thing.object);
     thing.Log("ready " + std::to_string(thing.object));
+    thing.ready = true;
+    // One request per pass of the event loop, so that the host's notices
+    // find the thing now idle, now in the middle of a request.
+    int sent = 0;
+    QTimer crossing;
+    QObject::connect(&crossing, &QTimer::timeout, [&] {
+        if (sent == crossings) {
+            crossing.stop();
+            thing.Log("crossed " + std::to_string(sent));
+            return;
+        }
+        const protocol::ExchangeTurn turn(thing.block->TurnWord(), thing.host);
+        if (!turn) {
+            thing.Log("no turn");
+            return;
+        }
+        ++sent;
+        protocol::WritePropertySetText(
+            thing.Block(), {thing.object, 1, protocol::PropertyCode::HintText},
+            "cross " + std::to_string(sent));
+        thing.Command(protocol::ThingCommand::SetPartProperty, thing.object);
+    });
+    if (crossings > 0) {
+        crossing.start(1);
+    }
     return QCoreApplication::exec();
 }

@@ -16,6 +16,7 @@ void PointAtEmptyExchange(ObjectRecord& object) {
     emptyExchange[0] = 0;
     object.ExchangeView = emptyExchange;
     object.ExchangeSize = 0;
+    object.ExchangeTurnWord = nullptr;
 }
 
 }  // namespace tesmo

@@ -75,6 +75,9 @@ struct ObjectRecord {
     // Bytes writable at ExchangeView: 0 until the block is mapped, so writers
     // never write past the one-byte empty text.
     std::size_t ExchangeSize = 0;
+    // The block's turn word (who writes it now), or nullptr when the block
+    // has none or none is mapped.
+    std::uint32_t* ExchangeTurnWord = nullptr;
     // The area window whose scene holds the object.
     std::int32_t AreaIndex = 0;
     // The object's root in its area's scene; owned by that scene.

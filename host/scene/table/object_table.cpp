@@ -1,5 +1,6 @@
 #include "host/scene/table/object_table.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -20,9 +21,10 @@ int ObjectTable::NumberOf(const ObjectRecord* object) const {
     return 0;
 }
 
-void ObjectTable::Notify(std::int32_t window, std::int32_t code, std::int32_t lParam) {
+void ObjectTable::Notify(std::int32_t window, std::int32_t code, std::int32_t lParam,
+                         const NoticeBlockWriter& writeBlock) {
     if (hooks_.sendNotice) {
-        hooks_.sendNotice(window, code, lParam);
+        hooks_.sendNotice(window, code, lParam, writeBlock);
     }
 }
 
@@ -114,15 +116,30 @@ void ObjectTable::RemoveObject(int n) {
 }
 
 void ObjectTable::RemoveAreaObjects() {
+    std::vector<std::int32_t> removedWindows;
     for (int n = objectCount_; n >= 1; --n) {
         // A notice may have shrunk the table below n meanwhile.
         ObjectRecord* object = ObjectAt(n);
         if (object != nullptr && object->AreaIndex == CurrentArea) {
+            if (object->ThingWindow != 0) {
+                removedWindows.push_back(object->ThingWindow);
+            }
             RemoveObject(n);
         }
     }
-    if (hooks_.waitServingMessages) {
-        hooks_.waitServingMessages(1000);
+    // A thing that still owns an object elsewhere stays.
+    std::vector<std::int32_t> leaving;
+    for (const std::int32_t window : removedWindows) {
+        bool stays = std::find(leaving.begin(), leaving.end(), window) != leaving.end();
+        for (int n = 1; n <= objectCount_ && !stays; ++n) {
+            stays = objects_[n]->ThingWindow == window;
+        }
+        if (!stays) {
+            leaving.push_back(window);
+        }
+    }
+    if (hooks_.waitForThingsToGo && !leaving.empty()) {
+        hooks_.waitForThingsToGo(leaving, kThingsGoneWaitMs);
     }
 }
 

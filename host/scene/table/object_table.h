@@ -17,6 +17,9 @@
 
 namespace tesmo {
 
+// Longest wait for removed things to go.
+inline constexpr int kThingsGoneWaitMs = 1000;
+
 // Most area windows the host opens.
 inline constexpr int kMaxAreas = 10;
 
@@ -29,18 +32,28 @@ inline constexpr std::int32_t kNoticeObjectRemoved =
 inline constexpr std::int32_t kNoticeObjectAssigned =
     protocol::CodeValue(protocol::HostNotice::ObjectAssigned);
 
+// Writes a notice's data into the thing's exchange block; called by whoever
+// sends the notice, once the block may be written.
+using NoticeBlockWriter = std::function<void()>;
+
 // Seams to the message layer and the scene layer. Unset hooks are skipped.
 struct TableHooks {
-    // Synchronous notice to a thing window: (window handle, code, lParam),
-    // sent as kThingNoticeMessage with the code as wParam.
-    std::function<void(std::int32_t window, std::int32_t code, std::int32_t lParam)> sendNotice;
+    // Notice to a thing window: (window handle, code, lParam, the data to
+    // put in its block first or nothing), sent as kThingNoticeMessage with
+    // the code as wParam.
+    std::function<void(std::int32_t window, std::int32_t code, std::int32_t lParam,
+                       const NoticeBlockWriter& writeBlock)>
+        sendNotice;
     // Frees a part's scene object (and its subtree) when it is a direct child
     // of the object's Root, clearing the pointer's pick if it was picked.
     std::function<void(ObjectRecord& object, PartRecord& part)> freePartScene;
     // Frees what is left below the object's Root and the Root itself.
     std::function<void(ObjectRecord& object)> freeRoot;
-    // Waits this many milliseconds while the host keeps serving its messages.
-    std::function<void(int milliseconds)> waitServingMessages;
+    // Waits, serving the host's messages, until the things behind these
+    // windows (which no longer own any object) have gone, at most
+    // milliseconds.
+    std::function<void(const std::vector<std::int32_t>& windows, int milliseconds)>
+        waitForThingsToGo;
 };
 
 // The objects 1..ObjectCount() of one host, in the order they were added.
@@ -75,7 +88,9 @@ public:
     void RemoveObject(int n);
 
     // Removes every object of the CurrentArea, last to first, then waits
-    // 1000 ms serving messages so the things can settle.
+    // (serving messages, at most kThingsGoneWaitMs) until the things left
+    // without any object have gone, so that a thing started next does not
+    // meet them on their way out.
     void RemoveAreaObjects();
 
     // Drops every object (without notices or scene work) and clears the area
@@ -85,8 +100,10 @@ public:
     // The seams this table calls.
     TableHooks& Hooks() { return hooks_; }
 
-    // Sends a notice through the sendNotice hook (nothing when it is unset).
-    void Notify(std::int32_t window, std::int32_t code, std::int32_t lParam);
+    // Sends a notice through the sendNotice hook (nothing when it is unset),
+    // with writeBlock putting its data into the thing's block.
+    void Notify(std::int32_t window, std::int32_t code, std::int32_t lParam,
+                const NoticeBlockWriter& writeBlock = {});
 
     // Number of area windows created so far (1..kMaxAreas).
     std::int32_t AreaCount = 0;
