@@ -9,7 +9,12 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
 
 #include "host/context/host_context.h"
 #include "host/paint/image/bmp_file.h"
@@ -20,22 +25,19 @@
 #include "host/paint/script/script_file.h"
 #include "host/scene/table/object_records.h"
 #include "platform/desktop.h"
+#include "platform/runtime_dir.h"
 #include "scene3d/free_form.h"
 #include "scene3d/material.h"
 #include "scene3d/node.h"
 #include "scene3d/scene_error.h"
 #include "shared/protocol/copy_data.h"
 #include "shared/protocol/paint_script_request.h"
+#include "shared/text/path_checks.h"
 #include "shared/text/text_helpers.h"
 
 namespace tesmo {
 
 namespace {
-
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 QString ToQString(const std::string& text) {
     return QString::fromLocal8Bit(text.c_str());
@@ -44,75 +46,8 @@ QString ToQString(const std::string& text) {
 // Side of the file icon painted for a FileIcon request.
 constexpr int kFileIconSide = 32;
 
-}  // namespace
-
-TexturePainter::TexturePainter(HostContext& host) : host_(host) {
-    wallpaperFile = [] { return platform::WallpaperFile(); };
-    grabScreen = [] {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        return screen != nullptr ? screen->grabWindow(0).toImage() : QImage();
-    };
-}
-
-std::string TexturePainter::ScratchPath() const {
-    return host_.programDir + kScratchPictureName;
-}
-
-std::string TexturePainter::ResolvePictureName(const std::string& name) {
-    if (FileExists(name)) {
-        return name;
-    }
-    const std::string capitals = UpperCaseText(name);
-    if (capitals == kWallpaperPictureName) {
-        return wallpaperFile ? wallpaperFile() : std::string();
-    }
-    if (capitals == kRandomPictureName) {
-        const bool painted = paint::PaintDrawingScript(paint::RandomizeSampleScript(), "", QImage(),
-                                                       ToQString(ScratchPath()),
-                                                       paint::RandomDrawFrom(host_.random));
-        return painted ? ScratchPath() : std::string();
-    }
-    return {};
-}
-
-void TexturePainter::BindFile(PartRecord& part, const std::string& path) {
-    scene3d::Node* node = part.SceneObject;
-    if (node == nullptr || !FileExists(path)) {
-        return;
-    }
-    // Read before touching the material, so an unreadable picture changes nothing.
-    scene3d::Material probe;
-    try {
-        probe.LoadTexture(ToQString(path));
-    } catch (const scene3d::SceneError&) {
-        return;
-    }
-    scene3d::Material& material = node->EditMaterial();
-    material.SetTextureImage(probe.TextureImage());
-    material.textureEnabled = true;
-    material.textureMode = scene3d::TextureMode::Modulate;
-}
-
-void TexturePainter::BindPicture(PartRecord& part, const std::string& name) {
-    if (name.empty()) {
-        if (part.SceneObject != nullptr) {
-            part.SceneObject->EditMaterial().textureEnabled = false;
-        }
-        return;
-    }
-    BindFile(part, ResolvePictureName(name));
-}
-
-void TexturePainter::PaintOverlay(PartRecord& part, const std::string& overlayText) {
-    if (paint::RenderTextOverlay(overlayText, ToQString(ScratchPath()))) {
-        BindFile(part, ScratchPath());
-    }
-}
-
-void TexturePainter::PaintFileIcon(PartRecord& part, const std::string& fileName) {
-    if (!FileExists(fileName)) {
-        return;  // nothing to show: the part keeps its texture
-    }
+// The file's icon, blurred, with the file's name over it.
+QImage PaintFileIconPicture(const std::string& fileName) {
     const QFileInfo info(ToQString(fileName));
     QIcon icon = QFileIconProvider().icon(info);
     if (icon.isNull() && QApplication::style() != nullptr) {
@@ -131,9 +66,161 @@ void TexturePainter::PaintFileIcon(PartRecord& part, const std::string& fileName
         painter.drawText(QRect(0, 0, image.width(), image.height()), Qt::AlignLeft | Qt::AlignTop,
                          info.fileName());
     }
-    if (paint::WriteBmp24(image, ToQString(ScratchPath()))) {
-        BindFile(part, ScratchPath());
+    return image;
+}
+
+// The sample picture "RANDOMIZE" stands for; every run draws anew.
+paint::ScriptRunResult PaintRandomPicture(RandomSource& random) {
+    return paint::RunDrawingScript(paint::RandomizeSampleScript(), "", QImage(),
+                                   paint::RandomDrawFrom(random));
+}
+
+// The runtime folder's subfolder for painted pictures, ending in "/"; empty
+// when it cannot be made. The runtime folder is the user's own (mode 0700),
+// and so is this one.
+std::string PaintedPicturesFolder() {
+    const std::string runtime = platform::RuntimeDir();
+    if (runtime.empty()) {
+        return {};
     }
+    const std::string folder = runtime + "/" + kPaintedPicturesFolder;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return {};
+    }
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return {};
+    }
+    return folder + "/";
+}
+
+// A new empty file with a name no other host has; empty when none can be made.
+std::string MakePaintedPictureFile() {
+    const std::string folder = PaintedPicturesFolder();
+    if (folder.empty()) {
+        return {};
+    }
+    // The picture is read back by name, as a BMP: the name must end in ".bmp".
+    const std::string suffix = ".bmp";
+    const std::string pattern = folder + "painted-XXXXXX" + suffix;
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+    if (fd < 0) {
+        return {};
+    }
+    ::close(fd);
+    return std::string(name.data());
+}
+
+}  // namespace
+
+TexturePainter::TexturePainter(HostContext& host) : host_(host) {
+    wallpaperFile = [] { return platform::WallpaperFile(); };
+    grabScreen = [] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        return screen != nullptr ? screen->grabWindow(0).toImage() : QImage();
+    };
+}
+
+TexturePainter::~TexturePainter() {
+    if (!paintedPicturePath_.empty()) {
+        ::unlink(paintedPicturePath_.c_str());
+    }
+}
+
+const std::string& TexturePainter::PaintedPicturePath() {
+    if (paintedPicturePath_.empty()) {
+        paintedPicturePath_ = MakePaintedPictureFile();
+    }
+    return paintedPicturePath_;
+}
+
+bool TexturePainter::WritePaintedPicture(const QImage& picture) {
+    if (PaintedPicturePath().empty()) {
+        return false;
+    }
+    if (paint::WriteBmp24(picture, ToQString(paintedPicturePath_))) {
+        return true;
+    }
+    // The file or its folder went away (a cleaned runtime folder): one new file.
+    ::unlink(paintedPicturePath_.c_str());
+    paintedPicturePath_.clear();
+    return !PaintedPicturePath().empty() &&
+           paint::WriteBmp24(picture, ToQString(paintedPicturePath_));
+}
+
+std::string TexturePainter::ResolvePictureName(const std::string& name) {
+    if (RegularFileExists(name)) {
+        return name;
+    }
+    const std::string capitals = UpperCaseText(name);
+    if (capitals == kWallpaperPictureName) {
+        return wallpaperFile ? wallpaperFile() : std::string();
+    }
+    if (capitals == kRandomPictureName) {
+        const paint::ScriptRunResult run = PaintRandomPicture(host_.random);
+        return run.Ok() && WritePaintedPicture(run.canvas) ? paintedPicturePath_ : std::string();
+    }
+    return {};
+}
+
+void TexturePainter::BindFile(PartRecord& part, const std::string& path) {
+    scene3d::Node* node = part.SceneObject;
+    if (node == nullptr || !RegularFileExists(path)) {
+        return;
+    }
+    // Read before touching the material, so an unreadable picture changes nothing.
+    scene3d::Material probe;
+    try {
+        probe.LoadTexture(ToQString(path));
+    } catch (const scene3d::SceneError&) {
+        return;
+    }
+    scene3d::Material& material = node->EditMaterial();
+    material.SetTextureImage(probe.TextureImage());
+    material.textureEnabled = true;
+    material.textureMode = scene3d::TextureMode::Modulate;
+}
+
+void TexturePainter::BindPainted(PartRecord& part, const QImage& picture) {
+    scene3d::Node* node = part.SceneObject;
+    const QImage texture = paint::Bmp24Image(picture);
+    if (node == nullptr || texture.isNull()) {
+        return;
+    }
+    scene3d::Material& material = node->EditMaterial();
+    material.SetTextureImage(texture);
+    material.textureEnabled = true;
+    material.textureMode = scene3d::TextureMode::Modulate;
+}
+
+void TexturePainter::BindPicture(PartRecord& part, const std::string& name) {
+    if (name.empty()) {
+        if (part.SceneObject != nullptr) {
+            part.SceneObject->EditMaterial().textureEnabled = false;
+        }
+        return;
+    }
+    if (!RegularFileExists(name) && UpperCaseText(name) == kRandomPictureName) {
+        const paint::ScriptRunResult run = PaintRandomPicture(host_.random);
+        if (run.Ok()) {
+            BindPainted(part, run.canvas);
+        }
+        return;
+    }
+    BindFile(part, ResolvePictureName(name));
+}
+
+void TexturePainter::PaintOverlay(PartRecord& part, const std::string& overlayText) {
+    BindPainted(part, paint::RenderTextOverlay(paint::ParseOverlayText(overlayText)));
+}
+
+void TexturePainter::PaintFileIcon(PartRecord& part, const std::string& fileName) {
+    if (!RegularFileExists(fileName)) {
+        return;  // nothing to show: the part keeps its texture
+    }
+    BindPainted(part, PaintFileIconPicture(fileName));
 }
 
 void TexturePainter::TakeScreenSnapshot(PartRecord& part) {
@@ -152,7 +239,7 @@ void TexturePainter::TakeScreenSnapshot(PartRecord& part) {
 
 void TexturePainter::LoadMesh(PartRecord& part, const std::string& fileName) {
     auto* mesh = dynamic_cast<scene3d::FreeForm*>(part.SceneObject);
-    if (mesh == nullptr || !FileExists(fileName)) {
+    if (mesh == nullptr || !RegularFileExists(fileName)) {
         return;
     }
     try {
@@ -164,20 +251,24 @@ void TexturePainter::LoadMesh(PartRecord& part, const std::string& fileName) {
 }
 
 void TexturePainter::PaintScriptText(PartRecord& part, const std::string& scriptText) {
-    if (paint::PaintDrawingScript(protocol::SplitCopyDataLines(scriptText), "", QImage(),
-                                  ToQString(ScratchPath()), paint::RandomDrawFrom(host_.random))) {
-        BindFile(part, ScratchPath());
+    const paint::ScriptRunResult run =
+        paint::RunDrawingScript(protocol::SplitCopyDataLines(scriptText), "", QImage(),
+                                paint::RandomDrawFrom(host_.random));
+    if (run.Ok()) {
+        BindPainted(part, run.canvas);
     }
 }
 
 void TexturePainter::PaintScriptFile(PartRecord* part, const std::string& request) {
-    const protocol::PaintScriptRequest parsed = protocol::ParsePaintScriptText(request);
-    if (!paint::PaintScriptFile(parsed, ToQString(ScratchPath()),
-                                paint::RandomDrawFrom(host_.random))) {
+    const paint::ScriptRunResult run = paint::RunScriptFile(protocol::ParsePaintScriptText(request),
+                                                            paint::RandomDrawFrom(host_.random));
+    if (!run.Ok()) {
         return;
     }
     if (part != nullptr) {
-        BindFile(*part, ScratchPath());
+        BindPainted(*part, run.canvas);
+    } else {
+        WritePaintedPicture(run.canvas);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The painting side of the thing commands. Every painted texture goes through
-// one scratch picture in the program folder and is loaded from it at once, so
-// the file only ever holds the picture being bound.
+// The painting side of the thing commands. Painted textures go from memory
+// straight into the part's material, so painting needs no writable folder.
+// Only where a painted picture must be a file (a name a thing sends back
+// later) is it written, and then into the private runtime folder.
 
 #include <QImage>
 
@@ -20,37 +21,52 @@ struct PartRecord;
 inline constexpr const char* kWallpaperPictureName = "DESKTOP WALLPAPER";
 inline constexpr const char* kRandomPictureName = "RANDOMIZE";
 inline constexpr const char* kNoPictureName = "NONE";
-// The scratch picture's file name.
+// The picture earlier hosts painted every texture through, in the program
+// folder. Nothing is painted there any more; a host still removes one left
+// behind when it closes.
 inline constexpr const char* kScratchPictureName = "$$$bkv.bmp";
+// The subfolder of the runtime folder that holds painted pictures that must
+// be files.
+inline constexpr const char* kPaintedPicturesFolder = "pictures";
 
 class TexturePainter {
 public:
     explicit TexturePainter(HostContext& host);
+    // Removes the painted picture file, if one was made.
+    ~TexturePainter();
+    TexturePainter(const TexturePainter&) = delete;
+    TexturePainter& operator=(const TexturePainter&) = delete;
 
     // The file a picture name stands for: an existing file stands for itself;
     // otherwise, compared in capitals, "DESKTOP WALLPAPER" is the desktop's
-    // wallpaper, "RANDOMIZE" a freshly painted picture; anything else
-    // (also "NONE") is no file ("").
+    // wallpaper, "RANDOMIZE" a freshly painted picture in PaintedPicturePath();
+    // anything else (also "NONE") is no file ("").
     std::string ResolvePictureName(const std::string& name);
 
     // Binds a picture to the part: an empty name switches the texture off; a
     // name that resolves to an existing picture becomes the texture,
     // multiplied with the part's colour; anything else changes nothing.
+    // "RANDOMIZE" is painted into the texture directly.
     void BindPicture(PartRecord& part, const std::string& name);
     void PaintOverlay(PartRecord& part, const std::string& overlayText);
     void PaintFileIcon(PartRecord& part, const std::string& fileName);
     void TakeScreenSnapshot(PartRecord& part);
     void LoadMesh(PartRecord& part, const std::string& fileName);
     void PaintScriptText(PartRecord& part, const std::string& scriptText);
-    // "script|background|parameters": painted into the scratch picture and,
-    // when part is given, bound to it.
+    // "script|background|parameters": painted and bound to the part; without
+    // a part the picture goes to PaintedPicturePath(), where a thing that
+    // resolved "RANDOMIZE" finds it.
     void PaintScriptFile(PartRecord* part, const std::string& request);
 
     // The hooks the command handlers call.
     PartTextureWork TextureWork();
     ThingCommandPainting Painting();
 
-    std::string ScratchPath() const;
+    // This host's file for painted pictures that must be files: a name of
+    // its own in the runtime folder's kPaintedPicturesFolder (mode 0700),
+    // made on first use, so two hosts never share it. Empty when the runtime
+    // folder cannot be used.
+    const std::string& PaintedPicturePath();
 
     // Where the wallpaper comes from; the desktop's by default.
     std::function<std::string()> wallpaperFile;
@@ -60,8 +76,13 @@ public:
 private:
     // Loads an existing picture file as the part's texture.
     void BindFile(PartRecord& part, const std::string& path);
+    // Makes a painted picture the part's texture; a null picture changes nothing.
+    void BindPainted(PartRecord& part, const QImage& picture);
+    // Writes a painted picture to PaintedPicturePath(); false when it cannot.
+    bool WritePaintedPicture(const QImage& picture);
 
     HostContext& host_;
+    std::string paintedPicturePath_;
 };
 
 }  // namespace tesmo

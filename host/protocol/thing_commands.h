@@ -52,8 +52,9 @@ struct ThingCommandWindows {
 struct ThingCommandPainting {
     // Runs a drawing script's text and binds the picture to the part.
     std::function<void(PartRecord& part, const std::string& scriptText)> paintScriptText;
-    // Runs a PaintScriptFile request ("script|background|parameters") into
-    // the scratch picture and, when part is not nullptr, binds it to the part.
+    // Runs a PaintScriptFile request ("script|background|parameters") and
+    // binds the picture to the part; without a part (nullptr) the picture is
+    // kept as the host's painted picture file.
     std::function<void(PartRecord* part, const std::string& request)> paintScriptFile;
     // Turns a picture name into a file path ("" when none).
     std::function<std::string(const std::string& pictureName)> resolvePictureName;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <set>
@@ -102,6 +103,38 @@ TEST_F(BmpFile, RewritingASmallerPictureLeavesNoOldBytes) {
 
 TEST_F(BmpFile, UnwritablePathFails) {
     EXPECT_FALSE(WriteBmp24(Sample(), Path("no/such/folder/x.bmp")));
+}
+
+// Textures are bound from memory; they must look exactly as they did when
+// they were written to a file and read back by the texture loader.
+TEST_F(BmpFile, InMemoryPictureEqualsTheFileReadBack) {
+    QImage translucent(5, 3, QImage::Format_ARGB32);
+    translucent.fill(QColor(200, 100, 50, 128));
+    translucent.setPixelColor(4, 2, QColor(1, 2, 3, 0));
+    QImage grey(4, 4, QImage::Format_Grayscale8);
+    grey.fill(QColor(77, 77, 77));
+    const struct {
+        const char* name;
+        QImage picture;
+    } cases[] = {
+        {"PaddedRows", Sample()},
+        {"AlphaIsDropped", translucent},
+        {"GreyBecomesColour", grey},
+        {"OnePixel", MakeCanvas(1, 1)},
+    };
+    for (const auto& c : cases) {
+        const QString path = Path("round.bmp");
+        ASSERT_TRUE(WriteBmp24(c.picture, path)) << c.name;
+        const QImage fromFile = QImageReader(path).read();
+        ASSERT_FALSE(fromFile.isNull()) << c.name;
+        const QImage inMemory = Bmp24Image(c.picture);
+        EXPECT_EQ(inMemory.format(), fromFile.format()) << c.name;
+        EXPECT_EQ(inMemory, fromFile) << c.name;
+        EXPECT_EQ(inMemory.dotsPerMeterX(), fromFile.dotsPerMeterX()) << c.name;
+    }
+    ASSERT_TRUE(WriteBmp24(QImage(), Path("empty.bmp")));
+    EXPECT_TRUE(QImageReader(Path("empty.bmp")).read().isNull());
+    EXPECT_TRUE(Bmp24Image(QImage()).isNull()) << "nothing to bind, as from the empty file";
 }
 
 TEST(PictureFixtures, ReadIntoTheTwentyFourBitFormat) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <random>
 
@@ -287,9 +288,13 @@ TEST(TextOverlay, ArbitraryOverlayTextsRenderWithoutFault) {
     }
 }
 
-TEST(TextOverlay, SavesATwentyFourBitBmp) {
+TEST(TextOverlay, SavesATwentyFourBitBmpThatReadsBackAsTheInMemoryPicture) {
     QTemporaryDir dir;
-    const QString path = dir.filePath("$$$bkv.bmp");
+    const QString path = dir.filePath("overlay.bmp");
+    const std::string banner = "  Loading...|>fs:31|ft:i|x:145|y:34|bc:16777215|bd:16756834|sh:3";
+    ASSERT_TRUE(RenderTextOverlay(banner, path));
+    EXPECT_EQ(RenderTextOverlayImage(banner), QImageReader(path).read())
+        << "a picture shown from memory looks as the one loaded from its file did";
     ASSERT_TRUE(RenderTextOverlay("7|>x:48|y:48|fn:Symbol|fs:46|fa:c|bt:z|bc:255", path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -57,8 +57,7 @@ bool WriteBmp(const QImage& source, const QString& path, int bitsPerPixel, PackP
             packPixel(src, dst);
         }
     }
-    // These files are scratch textures rewritten many times a minute and read
-    // back at once: they are overwritten in place and cut to length, never
+    // A painted picture file is rewritten in place and cut to length, never
     // truncated to zero first, which some file systems answer with a flush
     // to disk on every close.
     QFile file(path);
@@ -87,6 +86,16 @@ bool WriteBmp24(const QImage& image, const QString& path) {
         out[1] = rgb[1];
         out[2] = rgb[0];
     });
+}
+
+QImage Bmp24Image(const QImage& image) {
+    if (image.isNull()) {
+        return QImage();
+    }
+    QImage out = ToPaintFormat(image).convertToFormat(QImage::Format_RGB32);
+    out.setDotsPerMeterX(kDotsPerMetre);
+    out.setDotsPerMeterY(kDotsPerMetre);
+    return out;
 }
 
 bool WriteBmp16(const QImage& image, const QString& path) {

@@ -153,6 +153,10 @@ QImage RenderTextOverlay(const OverlayText& overlay) {
     return image;
 }
 
+QImage RenderTextOverlayImage(std::string_view overlayText) {
+    return Bmp24Image(RenderTextOverlay(ParseOverlayText(overlayText)));
+}
+
 bool RenderTextOverlay(std::string_view overlayText, const QString& outputPath) {
     return WriteBmp24(RenderTextOverlay(ParseOverlayText(overlayText)), outputPath);
 }

@@ -37,6 +37,11 @@ OverlayText ParseOverlayText(std::string_view overlayText);
 // Paints the overlay into a new 24-bit picture.
 QImage RenderTextOverlay(const OverlayText& overlay);
 
+// Reads the overlay text and paints it, ready to be shown or bound as a
+// texture: the picture exactly as the file written by the overload below
+// reads back (see Bmp24Image), without any file.
+QImage RenderTextOverlayImage(std::string_view overlayText);
+
 // Reads the overlay text, paints it and saves it as a 24-bit BMP file at outputPath.
 // Returns false when the file cannot be written.
 bool RenderTextOverlay(std::string_view overlayText, const QString& outputPath);

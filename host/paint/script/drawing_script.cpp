@@ -45,13 +45,11 @@ ScriptRunResult RunDrawingScript(const std::vector<std::string>& lines, std::str
     return result;
 }
 
-bool PaintDrawingScript(const std::vector<std::string>& lines, std::string_view parameters,
-                        const QImage& background, const QString& outputPath,
-                        const RandomDraw& random, std::string* error) {
-    const ScriptRunResult run = RunDrawingScript(lines, parameters, background, random);
+bool SaveScriptRun(const ScriptRunResult& run, const QString& outputPath, std::string* error) {
     if (!run.Ok()) {
         if (error) {
-            *error = "line " + std::to_string(run.errorLine) + ": " + run.error;
+            *error = run.errorLine > 0 ? "line " + std::to_string(run.errorLine) + ": " + run.error
+                                       : run.error;
         }
         return false;
     }
@@ -62,6 +60,13 @@ bool PaintDrawingScript(const std::vector<std::string>& lines, std::string_view 
         return false;
     }
     return true;
+}
+
+bool PaintDrawingScript(const std::vector<std::string>& lines, std::string_view parameters,
+                        const QImage& background, const QString& outputPath,
+                        const RandomDraw& random, std::string* error) {
+    return SaveScriptRun(RunDrawingScript(lines, parameters, background, random), outputPath,
+                         error);
 }
 
 const std::vector<std::string>& RandomizeSampleScript() {

@@ -46,7 +46,13 @@ struct ScriptRunResult {
 ScriptRunResult RunDrawingScript(const std::vector<std::string>& lines, std::string_view parameters,
                                  const QImage& background, const RandomDraw& random = {});
 
-// The painting step the host takes: runs the script and, when the run got to its
+// Saves the picture of a run that got to its end as a 24-bit BMP at outputPath.
+// Returns whether a file was written; on false, error (when given) says why: the
+// run's error with its line, or the file that could not be written.
+bool SaveScriptRun(const ScriptRunResult& run, const QString& outputPath,
+                   std::string* error = nullptr);
+
+// The painting step as a file: runs the script and, when the run got to its
 // end, saves the picture as a 24-bit BMP at outputPath. Returns whether a file was
 // written; on false, error (when given) says why.
 bool PaintDrawingScript(const std::vector<std::string>& lines, std::string_view parameters,

@@ -71,20 +71,24 @@ QImage LoadBackgroundPicture(const QString& path) {
     return QImage();
 }
 
-bool PaintScriptFile(const protocol::PaintScriptRequest& request, const QString& outputPath,
-                     const RandomDraw& random, std::string* error) {
+ScriptRunResult RunScriptFile(const protocol::PaintScriptRequest& request,
+                              const RandomDraw& random) {
     const std::optional<std::string> text =
         ReadScriptFile(QFile::decodeName(QByteArray::fromStdString(request.scriptFile)));
     if (!text) {
-        if (error) {
-            *error = "cannot read the script file " + request.scriptFile;
-        }
-        return false;
+        ScriptRunResult result;
+        result.error = "cannot read the script file " + request.scriptFile;
+        return result;
     }
-    return PaintDrawingScript(protocol::SplitCopyDataLines(*text), request.parameters,
-                              LoadBackgroundPicture(QFile::decodeName(
-                                  QByteArray::fromStdString(request.backgroundPicture))),
-                              outputPath, random, error);
+    return RunDrawingScript(protocol::SplitCopyDataLines(*text), request.parameters,
+                            LoadBackgroundPicture(QFile::decodeName(
+                                QByteArray::fromStdString(request.backgroundPicture))),
+                            random);
+}
+
+bool PaintScriptFile(const protocol::PaintScriptRequest& request, const QString& outputPath,
+                     const RandomDraw& random, std::string* error) {
+    return SaveScriptRun(RunScriptFile(request, random), outputPath, error);
 }
 
 }  // namespace tesmo::paint

@@ -46,9 +46,14 @@ std::optional<std::string> ReadScriptFile(const QString& path);
 QImage LoadBackgroundPicture(const QString& path);
 
 // `PaintScriptFile` as the host runs it: reads the request's script file (lines end
-// at CR LF, a lone CR or a lone LF), loads its background picture, runs the script
-// with its parameters and saves the picture at outputPath. Returns whether a file
-// was written; a missing script file paints nothing.
+// at CR LF, a lone CR or a lone LF), loads its background picture and runs the
+// script with its parameters. A script file that cannot be read paints nothing:
+// the result then carries an error and no picture.
+ScriptRunResult RunScriptFile(const protocol::PaintScriptRequest& request,
+                              const RandomDraw& random = {});
+
+// RunScriptFile, with the picture saved at outputPath. Returns whether a file was
+// written.
 bool PaintScriptFile(const protocol::PaintScriptRequest& request, const QString& outputPath,
                      const RandomDraw& random = {}, std::string* error = nullptr);
 
