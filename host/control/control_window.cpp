@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QScreen>
 #include <QStyleHints>
 #include <QThread>
@@ -15,7 +13,7 @@
 
 #include "host/area/demo_mode.h"
 #include "host/context/host_context.h"
-#include "host/control/about_box.h"
+#include "host/control/close_up_window.h"
 #include "host/registry/platform_registry.h"
 #include "host/scene/catalogue/catalogue_start.h"
 #include "host/scene/model/scene_parts.h"
@@ -422,149 +420,16 @@ void ControlWindow::Shutdown() {
     QCoreApplication::exit(0);
 }
 
-void ControlWindow::ApplyPanelFlags() {
-    Settings& s = host_.settings;
-    s.AllPanelsHidden = s.HideCaption && s.HideObjectsBar && s.HideScrollBars;
-    for (const auto& area : areas_) {
-        area->ShowPanel(1, !s.HideCaption);
-        area->ShowPanel(2, !s.HideObjectsBar);
-        area->ShowPanel(3, !s.HideScrollBars);
-    }
-}
-
-void ControlWindow::ToggleAutoHide(int kind) {
-    Settings& s = host_.settings;
-    bool* flag = kind == 1 ? &s.HideCaption : kind == 2 ? &s.HideObjectsBar : &s.HideScrollBars;
-    *flag = !*flag;
-    ApplyPanelFlags();
-}
-
 void ControlWindow::OpenAreaMenu(AreaWindow& area, QPoint screenPoint) {
-    host_.objects.CurrentArea = area.AreaIndex();
-    areaMenu_ = std::make_unique<QMenu>();
-    QMenu& menu = *areaMenu_;
-    menu.addAction("        Close Menu");
-    connect(menu.addAction("Full screen"), &QAction::triggered, this, [this] {
-        if (AreaWindow* a = CurrentArea())
-            a->ToggleFullScreen();
-    });
-    connect(menu.addAction("Minimize"), &QAction::triggered, this, [this] {
-        for (const auto& a : areas_) a->showMinimized();
-    });
-    connect(menu.addAction("Demo on/off"), &QAction::triggered, this, [this] {
-        if (AreaWindow* a = CurrentArea())
-            a->DemoClicked();
-    });
-    connect(menu.addAction("Settings"), &QAction::triggered, this, [this] {
-        if (AreaWindow* a = CurrentArea())
-            a->SettingsClicked();
-    });
-    QMenu* information = menu.addMenu("Information");
-    connect(information->addAction("About ..."), &QAction::triggered, this,
-            &ControlWindow::ShowAbout);
-    // One item per catalogue entry, as the tiles: built from the catalogue
-    // as it is when the menu opens.
-    QMenu* objectsMenu = menu.addMenu("Objects");
-    for (int n = 1; n <= host_.catalogue.CatalogueCount(); ++n) {
-        const CatalogueEntry& entry = *host_.catalogue.EntryAt(n);
-        QAction* item = objectsMenu->addAction(QString::fromStdString(entry.Caption()));
-        connect(item, &QAction::triggered, this, [this, n] {
-            if (AreaWindow* a = CurrentArea()) {
-                a->Demo().StopQuietly();
-                SwitchObject(n);
-            }
-        });
-    }
-    QMenu* panels = menu.addMenu("Show / hide panels");
-    const Settings& s = host_.settings;
-    const struct {
-        const char* caption;
-        bool checked;
-        int kind;
-    } items[] = {{"Auto hide caption", s.HideCaption, 1},
-                 {"Auto hide objects bar", s.HideObjectsBar, 2},
-                 {"Auto hide scroll bars", s.HideScrollBars, 3}};
-    for (const auto& item : items) {
-        QAction* action = panels->addAction(item.caption);
-        action->setCheckable(true);
-        action->setChecked(item.checked);
-        const int kind = item.kind;
-        connect(action, &QAction::triggered, this, [this, kind] { ToggleAutoHide(kind); });
-    }
-    connect(menu.addAction("Close Tesmo"), &QAction::triggered, this, [this] {
-        if (AreaWindow* a = CurrentArea())
-            a->CloseClicked();
-    });
-    menu.popup(screenPoint);
+    menus_.OpenAreaMenu(area, screenPoint);
 }
 
 void ControlWindow::OpenInformationMenu(QPoint screenPoint) {
-    informationMenu_ = std::make_unique<QMenu>();
-    connect(informationMenu_->addAction("About ..."), &QAction::triggered, this,
-            &ControlWindow::ShowAbout);
-    informationMenu_->popup(screenPoint);
+    menus_.OpenInformationMenu(screenPoint);
 }
 
 void ControlWindow::OpenCloseUpWindow(PartRecord* part) {
-    AreaWindow* first = Area(1);
-    if (first == nullptr) {
-        return;
-    }
-    AreaWindow* closeUp = nullptr;
-    for (const auto& area : areas_) {
-        if (area->CloseUpMode) {
-            closeUp = area.get();
-        }
-    }
-    if (closeUp == nullptr) {
-        closeUp = CreateArea();
-        if (closeUp == nullptr) {
-            closeUp = areas_.back().get();
-        }
-    }
-    if (closeUp->isVisible()) {
-        return;  // already open: a second request waits for nothing
-    }
-    // The close-up window shows the first window's scene through its zoom
-    // camera, aimed at the part.
-    AreaScene& firstScene = first->Scene();
-    if (part != nullptr && part->SceneObject != nullptr) {
-        firstScene.zoomCamera->SetTarget(part->SceneObject);
-    }
-    closeUp->View().SetScene(&firstScene.scene);
-    closeUp->View().SetCamera(firstScene.zoomCamera);
-    closeUp->CloseUpMode = true;
-    const QPoint pointer = QCursor::pos();
-    closeUp->setGeometry(pointer.x() - 150, pointer.y() - 100, 300, 200);
-
-    // Showing it takes the current and loading window over; both come back
-    // when it closes, so later loads do not land in a hidden window.
-    const int currentArea = host_.objects.CurrentArea;
-    const int loadArea = host_.objects.LoadArea;
-    QEventLoop modal;
-    const QMetaObject::Connection closed =
-        connect(closeUp, &AreaWindow::Closed, &modal, &QEventLoop::quit);
-    closeUp->setWindowModality(Qt::ApplicationModal);
-    closeUp->show();
-    closeUp->activateWindow();
-    if (closeUp->isVisible()) {
-        modal.exec();
-    }
-    disconnect(closed);
-    if (host_.objects.CurrentArea == closeUp->AreaIndex()) {
-        host_.objects.CurrentArea = currentArea;
-    }
-    if (host_.objects.LoadArea == closeUp->AreaIndex()) {
-        host_.objects.LoadArea = loadArea;
-    }
-}
-
-void ControlWindow::ShowAbout() {
-    if (!about_) {
-        about_ = std::make_unique<AboutBox>();
-    }
-    about_->show();
-    about_->raise();
+    RunCloseUpWindow(*this, host_.objects, part);
 }
 
 }  // namespace tesmo

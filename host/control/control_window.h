@@ -15,17 +15,15 @@
 
 #include "host/area/area_window.h"
 #include "host/area/double_click.h"
+#include "host/control/area_menus.h"
 #include "host/protocol/texture_painting.h"
 #include "host/protocol/thing_commands.h"
 #include "host/scene/view/view_file.h"
 #include "host/start/install_record.h"
 #include "platform/endpoint.h"
 
-class QMenu;
-
 namespace tesmo {
 
-class AboutBox;
 struct HostContext;
 
 // Scratch pictures deleted at close.
@@ -66,11 +64,6 @@ public:
     void Shutdown();
     bool ShutDown() const { return shutDown_; }
 
-    // Inverts one of the auto-hide flags (1 caption, 2 objects bar, 3 scroll
-    // bars) and applies the flags to every area window.
-    void ToggleAutoHide(int kind);
-    void ApplyPanelFlags();
-
     // Loads a view into the current area: loading screen, removal of the
     // area's objects, the view, loading screen away.
     void LoadPendingView(const std::string& fileName);
@@ -79,10 +72,10 @@ public:
     bool SpinTimerActive() const { return spinTimer_.isActive(); }
     bool ViewTimerActive() const { return viewTimer_.isActive(); }
 
-    // The menus, opened at a screen point.
+    // The menus of the area windows (see AreaMenus), opened at a screen point.
     void OpenAreaMenu(AreaWindow& area, QPoint screenPoint);
     void OpenInformationMenu(QPoint screenPoint);
-    void ShowAbout();
+    AreaMenus& Menus() { return menus_; }
 
     // Shows catalogue entry index (1-based) in the current area window: the
     // shown object's view is saved, the window's objects removed, and the
@@ -97,8 +90,7 @@ public:
     std::function<void()> closeConfiguration;
 
     // Shows a part from near by in a small close-up window at the pointer and
-    // returns when the user has closed it (the window is reused next time).
-    // The part may be null: the close-up camera then keeps its target.
+    // returns when the user has closed it (see RunCloseUpWindow).
     void OpenCloseUpWindow(PartRecord* part);
 
 private:
@@ -122,9 +114,7 @@ private:
     std::unique_ptr<platform::Endpoint> endpoint_;
     std::unique_ptr<ThingCommands> commands_;
     std::vector<std::unique_ptr<AreaWindow>> areas_;
-    std::unique_ptr<AboutBox> about_;
-    std::unique_ptr<QMenu> areaMenu_;
-    std::unique_ptr<QMenu> informationMenu_;
+    AreaMenus menus_{*this, host_};
     QTimer viewTimer_;
     QTimer spinTimer_;
     std::uint32_t lastSpinTick_ = 0;
