@@ -1,13 +1,12 @@
 #include "host/area/area_background.h"
 
-#include <QFileInfo>
-
 #include <cstdint>
 
 #include "host/area/background_body.h"
 #include "host/protocol/texture_painting.h"
 #include "host/start/settings.h"
 #include "platform/desktop.h"
+#include "shared/text/path_checks.h"
 #include "shared/text/text_helpers.h"
 
 namespace tesmo {
@@ -27,7 +26,7 @@ void AreaBackground::ChooseShape(const std::string& text) {
 
 void AreaBackground::ApplyPicture(const std::string& text) {
     const std::string path = hooks_.resolvePictureName ? hooks_.resolvePictureName(text) : "";
-    const bool exists = !path.empty() && QFileInfo(QString::fromStdString(path)).isFile();
+    const bool exists = RegularFileExists(path);
     if (!exists && UpperCaseText(text) == kWallpaperPictureName && startFlags_.FirstStart) {
         settings_.BackgroundColour = static_cast<std::int32_t>(platform::DesktopBackgroundColour());
         if (hooks_.backgroundColourChanged) {

@@ -1,6 +1,5 @@
 #include "host/area/object_tiles_box.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -12,6 +11,7 @@
 #include <algorithm>
 
 #include "host/scene/catalogue/catalogue.h"
+#include "shared/text/path_checks.h"
 
 namespace tesmo {
 
@@ -73,7 +73,8 @@ void ObjectTilesBox::Rebuild(const Catalogue& catalogue) {
         tile.picture->setToolTip(QString::fromStdString(entry.Caption()));
         QPixmap picture;
         const QString path = QString::fromStdString(entry.Dir + entry.Picture);
-        if (entry.Picture.empty() || !QFileInfo(path).isFile() || !picture.load(path)) {
+        if (entry.Picture.empty() || !RegularFileExists(entry.Dir + entry.Picture) ||
+            !picture.load(path)) {
             picture = templatePicture;
         }
         tile.picture->setPixmap(picture);

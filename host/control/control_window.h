@@ -26,8 +26,9 @@ namespace tesmo {
 
 struct HostContext;
 
-// Scratch pictures deleted at close.
-inline constexpr const char* kScratchTexture = "$$$bkv.bmp";
+// Scratch pictures deleted at close (the texture one is named where it is
+// painted).
+inline constexpr const char* kScratchTexture = kScratchPictureName;
 inline constexpr const char* kLoadingBanner = "$$$ld.bmp";
 // The thing runner, started on the first start when it is in the program folder.
 inline constexpr const char* kRunnerProgramName = "tesob";

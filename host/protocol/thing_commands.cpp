@@ -1,7 +1,5 @@
 #include "host/protocol/thing_commands.h"
 
-#include <sys/stat.h>
-
 #include <utility>
 
 #include "host/context/host_context.h"
@@ -22,6 +20,7 @@
 #include "shared/protocol/message_codes.h"
 #include "shared/protocol/packed_param.h"
 #include "shared/protocol/part_list.h"
+#include "shared/text/path_checks.h"
 
 namespace tesmo {
 
@@ -31,11 +30,6 @@ using protocol::ThingCommand;
 
 constexpr std::int32_t Code(ThingCommand command) {
     return protocol::CodeValue(command);
-}
-
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Letters of a created part's scene name.
@@ -122,7 +116,7 @@ void ThingCommands::FinishModel(ObjectRecord& newest, ObjectRecord& replyTo,
     if (text != nullptr) {
         const std::vector<std::string> lines = SplitModelText(*text);
         (void)LoadModel(host_, "", &lines);
-    } else if (path != nullptr && FileExists(*path)) {
+    } else if (path != nullptr && RegularFileExists(*path)) {
         (void)LoadModel(host_, *path, nullptr);
     }
     // The load may have served messages that changed the table.

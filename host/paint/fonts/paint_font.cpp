@@ -1,7 +1,6 @@
 #include "host/paint/fonts/paint_font.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -13,6 +12,7 @@
 
 #include "host/paint/fonts/code_pages.h"
 #include "host/paint/image/gradient_fill.h"
+#include "shared/text/path_checks.h"
 
 namespace tesmo::paint {
 namespace {
@@ -37,7 +37,7 @@ struct Families {
 QString RegisterFirst(const QStringList& paths, const QString& fallback) {
     QString family = fallback;
     for (const QString& path : paths) {
-        if (!QFileInfo::exists(path)) {
+        if (!RegularFileExists(path.toLocal8Bit().toStdString())) {
             continue;
         }
         const int id = QFontDatabase::addApplicationFont(path);

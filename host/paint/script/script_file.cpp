@@ -1,10 +1,10 @@
 #include "host/paint/script/script_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "host/paint/image/bmp_file.h"
 #include "shared/protocol/copy_data.h"
+#include "shared/text/path_checks.h"
 
 namespace tesmo::paint {
 
@@ -58,7 +58,7 @@ std::optional<std::string> ReadScriptFile(const QString& path) {
 }
 
 QImage LoadBackgroundPicture(const QString& path) {
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
+    if (!RegularFileExists(path.toLocal8Bit().toStdString())) {
         return QImage();
     }
     const QString name = path.toUpper();

@@ -2,19 +2,14 @@
 
 #include "platform/endpoint.h"
 #include "platform/process.h"
+#include "shared/text/path_checks.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 #include <optional>
 
 namespace tesmo {
 
 namespace {
-
-bool RegularFileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
 
 // Starts the program and keeps this process's endpoints answering while it
 // comes up, so the thing can register with the host meanwhile. A program that
