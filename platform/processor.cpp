@@ -1,8 +1,14 @@
 #include "platform/processor.h"
 
+#include <QSaveFile>
+#include <QString>
+
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
+
+#include "platform/runtime_dir.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -13,6 +19,9 @@
 namespace tesmo::platform {
 
 namespace {
+
+// The cache file's first line is the boot id, its second the rate.
+constexpr const char* kClockRateCacheName = "/processor-clock-rate";
 
 #ifndef TESMO_X86
 // The kernel's idea of the rate: the frequency driver's top rate, else the
@@ -66,7 +75,51 @@ std::optional<std::string> ProcessorVendorText() {
 }
 
 std::int64_t ProcessorClockMhz() {
-    static const std::int64_t mhz = MeasureProcessorClockMhz();
+    static const std::int64_t mhz = [] {
+        const std::string folder = RuntimeDir();
+        if (folder.empty()) {
+            return MeasureProcessorClockMhz();
+        }
+        return RememberedClockMhz(folder + kClockRateCacheName, BootId(), MeasureProcessorClockMhz);
+    }();
+    return mhz;
+}
+
+std::string BootId() {
+    std::ifstream file("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    std::getline(file, id);
+    return id;
+}
+
+std::int64_t RememberedClockMhz(const std::string& cacheFile, const std::string& bootId,
+                                const std::function<std::int64_t()>& measure) {
+    if (bootId.empty()) {
+        return measure();
+    }
+    {
+        std::ifstream file(cacheFile);
+        std::string keptBoot;
+        std::string keptRate;
+        if (std::getline(file, keptBoot) && std::getline(file, keptRate) && keptBoot == bootId) {
+            std::istringstream rate(keptRate);
+            std::int64_t mhz = 0;
+            if (rate >> mhz && mhz >= 0 && (rate >> std::ws).eof()) {
+                return mhz;
+            }
+        }
+    }
+    const std::int64_t mhz = measure();
+    const std::string text = bootId + "\n" + std::to_string(mhz) + "\n";
+    // Only a figure for the cache: when it cannot be written, the next
+    // program measures again.
+    QSaveFile file(QString::fromStdString(cacheFile));
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(text.data(), qint64(text.size())) == qint64(text.size())) {
+        file.commit();
+    } else {
+        file.cancelWriting();
+    }
     return mhz;
 }
 
