@@ -23,7 +23,7 @@ Heartbeat::Step Heartbeat::OnTimer(std::uint32_t now, RandomSource& random) {
     const bool answered = answered_;
     open_ = false;
     answered_ = false;
-    return answered ? Step::Wait : Step::Quit;
+    return answered || hostWatched_ ? Step::Wait : Step::Quit;
 }
 
 void Heartbeat::OnEcho(std::uint16_t token) {

@@ -5,9 +5,16 @@
 //
 // A probe carries a random token that the host echoes back while the probe's
 // send is in progress. A probe stays open for more than kProbeLifetimeMs;
-// the next timer call after that closes it, and ends the runner when no echo
-// came. With the timer every kHeartbeatIntervalMs a live host is probed about
-// every 12 s, and a host that has gone is noticed 12 to 26 s later.
+// the next timer call after that closes it, and the next one sends a new
+// probe. With the timer every kHeartbeatIntervalMs a live host is probed
+// about every 12 s.
+//
+// What an unanswered probe means depends on whether the host's process is
+// watched. When it is, the watch tells the host's end within moments, and an
+// unanswered probe only says that the host is busy or stalled: it is closed
+// like any other, and the runner waits. When it is not, an unanswered probe
+// is all the runner has to go by: it ends the runner, 12 to 26 s after the
+// host went.
 
 #include <cstdint>
 
@@ -27,9 +34,13 @@ public:
         Wait,
         // Send a probe with Token().
         SendProbe,
-        // The last probe was never answered: the host is gone.
+        // The last probe was never answered, and the host's process is not
+        // watched: the host is taken to be gone.
         Quit,
     };
+
+    // Whether the host's process is watched; not at first.
+    void SetHostWatched(bool watched) { hostWatched_ = watched; }
 
     // One timer call at tick count now.
     Step OnTimer(std::uint32_t now, RandomSource& random);
@@ -43,6 +54,7 @@ private:
     std::uint16_t token_ = 0;
     bool open_ = false;
     bool answered_ = false;
+    bool hostWatched_ = false;
     std::uint32_t sentAt_ = 0;
 };
 

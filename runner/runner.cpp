@@ -8,6 +8,7 @@
 #include "runner/command_text.h"
 #include "runner/kind_things.h"
 #include "runner/settings_files.h"
+#include "runner/start_up.h"
 #include "shared/protocol/block_layouts.h"
 #include "shared/protocol/endpoint_names.h"
 #include "shared/protocol/message_codes.h"
@@ -44,7 +45,7 @@ bool UsableInstanceId(std::string_view id) {
 
 Runner::Runner(RunnerOptions options) : options_(std::move(options)), random_(FreshRandomSource()) {
     if (!options_.MakeThing) {
-        options_.MakeThing = [dir = options_.RunnerDir](ThingKind kind) {
+        options_.MakeThing = [dir = options_.RunnerDir](ThingKind kind, const OffloadWork&) {
             return MakeKindThing(kind, dir);
         };
     }
@@ -53,6 +54,9 @@ Runner::Runner(RunnerOptions options) : options_(std::move(options)), random_(Fr
     }
     if (!options_.Quit) {
         options_.Quit = [] { platform::PostQuit(0); };
+    }
+    if (!options_.HostProcessId) {
+        options_.HostProcessId = platform::PeerProcessId;
     }
 }
 
@@ -80,7 +84,17 @@ platform::Handle Runner::Window() const {
 void Runner::BindHost(platform::Handle host) {
     assert(block_ && "Runner::BindHost: Open the runner first");
     host_ = std::make_unique<HostConnection>(host, window_->Handle(),
-                                             protocol::BlockAt(block_->Data()));
+                                             protocol::BlockAt(block_->Data()), block_->TurnWord());
+    hostWatch_.reset();
+    if (const std::optional<std::int64_t> pid = options_.HostProcessId(host)) {
+        hostWatch_ = platform::ProcessWatch::Start(*pid, [this] {
+            // A runner ending anyway has had its say from the host already.
+            if (!ending_) {
+                SaveSettingsAndEnd();
+            }
+        });
+    }
+    heartbeat_.SetHostWatched(hostWatch_ != nullptr);
 }
 
 const ThingSlot& Runner::Slot(int number) const {
@@ -105,6 +119,34 @@ ThingLink Runner::LinkOf(ThingSlot& slot) {
     return ThingLink(*host_, slot.Object);
 }
 
+void Runner::Offload(const Thing& owner, std::function<void()> job,
+                     std::function<void(ThingLink&)> reply) {
+    int number = 0;
+    for (int candidate = 1; candidate <= slotCount_; ++candidate) {
+        if (slots_[static_cast<std::size_t>(candidate)].Thing.get() == &owner) {
+            number = candidate;
+            break;
+        }
+    }
+    if (number == 0) {
+        return;
+    }
+    const std::uint64_t generation = slotGenerations_[static_cast<std::size_t>(number)];
+    background_.Run(std::move(job), [this, number, generation, reply = std::move(reply)] {
+        ThingSlot& slot = slots_[static_cast<std::size_t>(number)];
+        if (ending_ || !host_ || slotGenerations_[static_cast<std::size_t>(number)] != generation ||
+            !slot.Thing || slot.Object == 0) {
+            return;
+        }
+        // Sent by the runner on its own, as on a tick: a stuck host must not
+        // hold it.
+        host_->BoundSends(platform::kBoundedSendMs);
+        ThingLink link = LinkOf(slot);
+        reply(link);
+        host_->UnboundSends();
+    });
+}
+
 void Runner::AddThing(std::string_view commandText) {
     assert(host_ && "Runner::AddThing: bind the host first");
     if (slotCount_ < kThingSlotCount) {
@@ -122,11 +164,15 @@ void Runner::AddThing(std::string_view commandText) {
     slot.InstanceId.clear();
     slot.StartTick = options_.TickCount();
     slot.Kind = command.Kind;
-    slot.Thing = options_.MakeThing(command.Kind);
+    slotGenerations_[static_cast<std::size_t>(number)] = ++generations_;
+    slot.Thing =
+        options_.MakeThing(command.Kind, [this](const Thing& owner, std::function<void()> job,
+                                                std::function<void(ThingLink&)> reply) {
+            Offload(owner, std::move(job), std::move(reply));
+        });
 
     registering_ = number;
-    protocol::WriteCText(host_->Block(), RegistrationText(command.CommandText));
-    host_->Send(ThingCommand::RegisterThing, window_->Handle());
+    host_->RegisterThing(RegistrationText(command.CommandText));
     registering_ = 0;
 
     // Without an object number (the host's table is full, or it is gone) the
@@ -136,8 +182,7 @@ void Runner::AddThing(std::string_view commandText) {
     }
     const std::string model =
         command.Kind == ThingKind::Desktop ? std::string() : ModelFileName(command.CommandText);
-    protocol::WriteCText(host_->Block(), model);
-    host_->Send(ThingCommand::LoadThingModel, slot.Object);
+    host_->LoadThingModel(slot.Object, model);
 }
 
 void Runner::AddFirstThing(std::string_view commandText) {
@@ -183,7 +228,9 @@ void Runner::HeartbeatTimer() {
             }
             if (host_ && object >= 0 && object <= 0xFFFF) {
                 // A host that is alive but stuck must not hold the runner:
-                // the send gives up, and the unanswered probe ends the runner.
+                // the send gives up, and the probe stays unanswered (which
+                // ends the runner only where the host's process cannot be
+                // watched).
                 host_->SendWithin(
                     ThingCommand::Heartbeat,
                     protocol::PackParam(static_cast<std::uint32_t>(object), heartbeat_.Token()),
@@ -199,8 +246,7 @@ void Runner::TickTimer() {
         return;
     }
     const std::uint32_t now = options_.TickCount();
-    // A stuck host costs a tick one bounded wait; the heartbeat then ends the
-    // runner.
+    // A stuck host costs a tick one bounded wait at most.
     host_->BoundSends(platform::kBoundedSendMs);
     for (int number = 1; number <= slotCount_; ++number) {
         ThingSlot& slot = slots_[static_cast<std::size_t>(number)];
@@ -212,7 +258,20 @@ void Runner::TickTimer() {
     host_->UnboundSends();
 }
 
+void Runner::SaveSettingsAndEnd() {
+    for (int number = 1; number <= slotCount_; ++number) {
+        const ThingSlot& slot = slots_[static_cast<std::size_t>(number)];
+        // A thing whose object the host removed is no longer shown; its file
+        // keeps what was saved while it was.
+        if (slot.Thing && slot.Object != 0 && slot.Thing->HasSettings()) {
+            WriteSettingsFile(SettingsFileOf(slot), slot.Thing->SettingsFileLines());
+        }
+    }
+    EndRunner();
+}
+
 void Runner::EndRunner() {
+    ending_ = true;
     options_.Quit();
 }
 
@@ -224,22 +283,33 @@ std::int32_t Runner::Receive(const platform::Message& message) {
             EndRunner();
             return 0;
         case platform::kWmUser:
-            if (host_) {
-                Notice(message.wParam, message.lParam);
+            if (!host_) {
+                return 0;
             }
+            if (message.wParam ==
+                protocol::CodeValue(protocol::RunnerCommand::ForwardCommandLine)) {
+                return ForwardedCommandLine();
+            }
+            Notice(message.wParam, message.lParam);
             return 0;
         default:
             return 0;
     }
 }
 
+std::int32_t Runner::ForwardedCommandLine() {
+    // The thing would go down with this runner; the second program serves it
+    // itself once this one has gone.
+    if (ending_) {
+        return kHandOverRefused;
+    }
+    ++liveCount_;
+    AddThing(protocol::ReadForwardedCommandLine(host_->Block()));
+    return kHandOverAccepted;
+}
+
 void Runner::Notice(std::int32_t code, std::int32_t lParam) {
     const protocol::BlockSpan block = host_->Block();
-    if (code == protocol::CodeValue(protocol::RunnerCommand::ForwardCommandLine)) {
-        ++liveCount_;
-        AddThing(protocol::ReadForwardedCommandLine(block));
-        return;
-    }
     switch (static_cast<HostNotice>(code)) {
         case HostNotice::ObjectRemoved:
             ObjectRemoved(lParam);

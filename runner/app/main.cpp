@@ -1,6 +1,7 @@
 // The thing runner. It serves the behaviour of the objects the host shows:
 // one process serves every thing; a second start hands its command line to
-// the running one and ends.
+// the running one and ends. When the running one is ending and refuses the
+// thing, the second start waits for it to go and serves the thing itself.
 
 #include <QCoreApplication>
 
@@ -13,6 +14,7 @@
 #include "platform/presence_lock.h"
 #include "platform/process.h"
 #include "platform/runtime_dir.h"
+#include "platform/termination_signals.h"
 #include "runner/command_text.h"
 #include "runner/installed_things.h"
 #include "runner/runner.h"
@@ -30,6 +32,11 @@ int Fail(const std::string& text, const std::string& caption = "Error") {
                              platform::MessageBoxIcon::Error);
     return 1;
 }
+
+// How often a start tries to hand its thing over before it gives up: a
+// refusal, then the lock taken by yet another start that won the race, then
+// that one's answer.
+constexpr int kHandOverRounds = 3;
 
 }  // namespace
 
@@ -52,25 +59,38 @@ int main(int argc, char** argv) {
         return Fail("Tesmo not installed", "Tesmo object");
     }
 
-    const auto presence = platform::PresenceLock::Acquire(protocol::kRunnerLockName, &error);
-    if (!presence) {
+    auto presence = platform::PresenceLock::Acquire(protocol::kRunnerLockName, &error);
+    for (int round = 0; !presence && round < kHandOverRounds; ++round) {
         if (!error.empty()) {
             return Fail(error);
         }
-        // Another runner serves the things: it takes this one over.
-        runner::HandOverCommandLine(commandText, platform::kStartWaitMs);
-        return 0;
+        // Another runner serves the things: it takes this one over, unless it
+        // is ending.
+        if (runner::HandOverCommandLine(commandText, platform::kStartWaitMs) ==
+            runner::HandOverResult::Accepted) {
+            return 0;
+        }
+        presence = runner::TakeRunnerLock(runner::kLockReleaseWaitMs, &error);
+    }
+    if (!presence) {
+        return error.empty() ? 0 : Fail(error);
     }
 
     runner::RunnerOptions options;
     options.RunnerDir = runnerDir;
-    options.MakeThing = [runnerDir, services = runner::SystemServices()](runner::ThingKind kind) {
-        return runner::MakeThing(kind, runnerDir, services);
+    options.MakeThing = [runnerDir, services = runner::SystemServices()](
+                            runner::ThingKind kind, const runner::OffloadWork& offload) {
+        runner::ThingServices forThing = services;
+        forThing.Offload = offload;
+        return runner::MakeThing(kind, runnerDir, forThing);
     };
     runner::Runner runner(std::move(options));
     if (!runner.Open(&error)) {
         return Fail("Window Create Error\n" + error);
     }
+    // Told to go by the session or the user: the things' settings are kept,
+    // as when the host goes.
+    platform::InstallTerminationHandler([&runner] { runner.SaveSettingsAndEnd(); });
     runner.BindHost(*host);
     runner.StartTimers();
     if (listChanged) {

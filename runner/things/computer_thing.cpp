@@ -1,5 +1,6 @@
 #include "runner/things/computer_thing.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -55,8 +56,15 @@ void ComputerThing::PartListArrived(ThingLink& link, std::string_view partList) 
     }
     link.SetText(Part("cpu"), PropertyCode::TextOverlay,
                  ProcessorLabelOverlay(ProcessorMakerWord(services_.ProcessorVendor())));
-    link.SetText(Part("mhz"), PropertyCode::TextOverlay,
-                 ClockRateLabelOverlay(services_.ProcessorClockMhz()));
+    // The first measurement of a boot takes a second: the host is not kept
+    // waiting for the rest of the set-up, nor the user for the model.
+    const auto megahertz = std::make_shared<std::int64_t>(0);
+    Offload(
+        link, [megahertz, measure = services_.ProcessorClockMhz] { *megahertz = measure(); },
+        [this, megahertz](ThingLink& later) {
+            later.SetText(Part("mhz"), PropertyCode::TextOverlay,
+                          ClockRateLabelOverlay(*megahertz));
+        });
     link.SetText(Part("disk"), PropertyCode::TextOverlay, kDriveLabelOverlay);
     trayRestingX_ = link.GetNumber(Part("dpad"), PropertyCode::PositionX);
     const struct {
@@ -95,14 +103,36 @@ void ComputerThing::PartPressed(ThingLink& link, std::int32_t part) {
 }
 
 void ComputerThing::MoveTray(ThingLink& link) {
-    const platform::CdTrayMove move =
-        trayOpen_ ? platform::CdTrayMove::Close : platform::CdTrayMove::Open;
-    if (!services_.MoveCdTray(move)) {
+    // A second move while the drive works on the first would be asked for
+    // the same way again, and the drawer would end up out of step.
+    if (trayMoving_) {
         return;
     }
-    trayOpen_ = !trayOpen_;
-    link.SetNumber(Part("dpad"), PropertyCode::PositionX,
-                   trayOpen_ ? trayRestingX_ + kTrayTravel : trayRestingX_);
+    trayMoving_ = true;
+    const platform::CdTrayMove move =
+        trayOpen_ ? platform::CdTrayMove::Close : platform::CdTrayMove::Open;
+    const auto moved = std::make_shared<bool>(false);
+    Offload(
+        link, [moved, moveTray = services_.MoveCdTray, move] { *moved = moveTray(move); },
+        [this, moved](ThingLink& later) {
+            trayMoving_ = false;
+            if (!*moved) {
+                return;
+            }
+            trayOpen_ = !trayOpen_;
+            later.SetNumber(Part("dpad"), PropertyCode::PositionX,
+                            trayOpen_ ? trayRestingX_ + kTrayTravel : trayRestingX_);
+        });
+}
+
+void ComputerThing::Offload(ThingLink& link, std::function<void()> job,
+                            std::function<void(ThingLink&)> reply) {
+    if (!services_.Offload) {
+        job();
+        reply(link);
+        return;
+    }
+    services_.Offload(*this, std::move(job), std::move(reply));
 }
 
 void ComputerThing::PartDoubleClicked(ThingLink&, std::int32_t part) {

@@ -1,8 +1,9 @@
 #pragma once
 // What the things need from the machine besides the host: the local time, the
 // processor's facts, the CD tray, the desktop's settings pages, the desktop
-// folder, opening files, chance and the decimal separator. SystemServices()
-// gives the real ones; tests give their own.
+// folder, opening files, chance and the decimal separator, and a way to hand
+// off what may block. SystemServices() gives the real ones (all but Offload,
+// which the runner gives each thing); tests give their own.
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "platform/cd_tray.h"
 #include "platform/settings_applets.h"
+#include "runner/background_work.h"
 #include "runner/things/calendar/month_sheet.h"
 #include "runner/things/clock/clock_reading.h"
 
@@ -26,9 +28,12 @@ struct ThingServices {
     std::function<LocalTime()> Now;
     // The processor's vendor text; nothing without the identification instruction.
     std::function<std::optional<std::string>()> ProcessorVendor;
-    // The processor's clock rate in MHz; the first call may take a second.
+    // The processor's clock rate in MHz; a call may take a second. Called
+    // through Offload, on a worker thread.
     std::function<std::int64_t()> ProcessorClockMhz;
-    // Moves the CD tray; false when it did not move.
+    // Moves the CD tray; false when it did not move. It returns once the
+    // drive has answered, which may take seconds: called through Offload, on
+    // a worker thread.
     std::function<bool(platform::CdTrayMove)> MoveCdTray;
     // Opens one of the desktop's settings pages.
     std::function<void(platform::SettingsApplet)> OpenSettingsApplet;
@@ -40,6 +45,9 @@ struct ThingServices {
     std::function<bool()> CoinFlip;
     // The system's decimal separator, which the calculator shows.
     char DecimalSeparator = '.';
+    // Runs work that may block off the runner's thread (see OffloadWork).
+    // Empty: the work and its reply run at once, in the caller.
+    OffloadWork Offload;
 };
 
 ThingServices SystemServices();

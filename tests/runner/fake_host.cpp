@@ -1,6 +1,8 @@
 #include "fake_host.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/window_messages.h"
 #include "shared/protocol/block_layouts.h"
@@ -84,6 +86,11 @@ std::int32_t FakeHost::Receive(const platform::Message& message) {
         }
         case ThingCommand::Heartbeat: {
             Requests.push_back(request);
+            if (StalledHeartbeats > 0) {
+                --StalledHeartbeats;
+                std::this_thread::sleep_for(std::chrono::milliseconds(StallMs));
+                return 0;
+            }
             const platform::Handle runner = objectRunner(protocol::ParamObject(message.lParam));
             if (Echo && runner != 0) {
                 platform::SendMessage(runner, platform::kWmUser,

@@ -66,6 +66,10 @@ public:
     std::string PartList = "|disk|digit|obod|";
     // False: heartbeats get no echo (a host that stopped answering).
     bool Echo = true;
+    // The next this many heartbeats find the host stalled: it serves nothing
+    // for StallMs, then answers without an echo.
+    int StalledHeartbeats = 0;
+    int StallMs = 0;
     // When set, the instance id every registration is given instead of the host's.
     std::optional<std::string> AssignedId;
     // The most objects the table takes.

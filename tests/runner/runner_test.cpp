@@ -1,6 +1,8 @@
 // The runner against a fake host served in the test process: registration
 // and model loading, the slots, renumbering after a removal, settings
-// requests and files, the heartbeat and the ways the runner ends.
+// requests and files, the heartbeat, the ways the runner ends and the
+// hand-overs it refuses once it is ending. (What runs from the event loop,
+// the watch on the host's process among it, is tested in runner_events.)
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "platform/window_messages.h"
 #include "runner/kind_things.h"
 #include "runner/runner.h"
+#include "runner/start_up.h"
 #include "shared/protocol/block_layouts.h"
 #include "shared/protocol/packed_param.h"
 #include "tests/platform/test_support.h"
@@ -61,7 +65,7 @@ protected:
     RunnerTest() {
         RunnerOptions options;
         options.RunnerDir = dir_.path().toStdString() + "/";
-        options.MakeThing = [this](ThingKind kind) -> std::unique_ptr<Thing> {
+        options.MakeThing = [this](ThingKind kind, const OffloadWork&) -> std::unique_ptr<Thing> {
             if (!recordThings_) {
                 return MakeKindThing(kind, RunnerDir());
             }
@@ -69,6 +73,8 @@ protected:
         };
         options.TickCount = [this] { return now_; };
         options.Quit = [this] { ++quits_; };
+        // The host is this very process: there is no end of it to watch.
+        options.HostProcessId = [](platform::Handle) { return std::nullopt; };
         runner_ = std::make_unique<Runner>(std::move(options));
         std::string error;
         if (!runner_->Open(&error)) {
@@ -321,50 +327,6 @@ TEST_F(RunnerTest, HeartbeatKeepsGoingWhileTheHostEchoes) {
     EXPECT_EQ(quits_, 0);
 }
 
-TEST_F(RunnerTest, HeartbeatEndsTheRunnerWhenTheHostStopsAnswering) {
-    const struct {
-        const char* name;
-        bool closeHost;
-    } cases[] = {{"the host no longer echoes", false}, {"the host has gone", true}};
-    for (const auto& c : cases) {
-        FakeHost host;
-        Runner runner([&] {
-            RunnerOptions options;
-            options.RunnerDir = RunnerDir();
-            options.TickCount = [this] { return now_; };
-            options.Quit = [this] { ++quits_; };
-            return options;
-        }());
-        quits_ = 0;
-        std::string error;
-        ASSERT_TRUE(runner.Open(&error)) << error;
-        runner.BindHost(host.Handle());
-        runner.AddFirstThing("/opt/t/tesob?clockT1.gkv?");
-
-        runner.HeartbeatTimer();  // answered probe
-        if (c.closeHost) {
-            host.Close();
-        } else {
-            host.Echo = false;
-        }
-        // The answered probe closes after more than 10 s; then the next one
-        // goes out and is never answered.
-        std::vector<int> quitsAfterCall;
-        for (int call = 1; call <= 13; ++call) {
-            now_ += 2001;
-            runner.HeartbeatTimer();
-            quitsAfterCall.push_back(quits_);
-        }
-        // Calls 1-4 wait, call 5 (10 s + 2 s after) closes the answered
-        // probe, call 6 sends the unanswered one, call 11 finds it too old.
-        EXPECT_EQ(quitsAfterCall, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1}))
-            << c.name;
-        if (!c.closeHost) {
-            EXPECT_EQ(host.RequestsOf(ThingCommand::Heartbeat).size(), 3U) << c.name;
-        }
-    }
-}
-
 TEST_F(RunnerTest, HeartbeatCountsAWrappedTickCounterRight) {
     now_ = 0xFFFFF000U;
     runner_->AddFirstThing("/opt/t/tesob?clockT1.gkv?");
@@ -382,6 +344,52 @@ TEST_F(RunnerTest, TheHostsCloseEndsTheRunner) {
     runner_->AddFirstThing("/opt/t/tesob?clockT1.gkv?");
     host_.CloseRunner(1);
     EXPECT_EQ(quits_, 1);
+}
+
+TEST_F(RunnerTest, ARunnerThatIsEndingRefusesHandOvers) {
+    // A thing taken on now would go down with the runner; refused, it is
+    // served by the program that handed it over.
+    const struct {
+        const char* name;
+        std::function<void(FakeHost&, Runner&)> end;
+        std::int32_t answer;
+        std::size_t objects;
+    } cases[] = {
+        {"still serving", [](FakeHost&, Runner&) {}, kHandOverAccepted, 2},
+        {"closed by the host", [](FakeHost& host, Runner&) { host.CloseRunner(1); },
+         kHandOverRefused, 1},
+        {"its last thing removed", [](FakeHost& host, Runner&) { host.RemoveObject(1); },
+         kHandOverRefused, 0},
+        {"told to terminate", [](FakeHost&, Runner& runner) { runner.SaveSettingsAndEnd(); },
+         kHandOverRefused, 1},
+    };
+    for (const auto& c : cases) {
+        FakeHost host;
+        RunnerOptions options;
+        options.RunnerDir = RunnerDir();
+        options.Quit = [] {};
+        options.HostProcessId = [](platform::Handle) { return std::nullopt; };
+        Runner runner(std::move(options));
+        std::string error;
+        ASSERT_TRUE(runner.Open(&error)) << error;
+        runner.BindHost(host.Handle());
+        runner.AddFirstThing("/opt/t/tesob?clockT1.gkv?");
+        c.end(host, runner);
+
+        const auto block = platform::SharedBlock::Open(runner.Window());
+        ASSERT_TRUE(block);
+        protocol::WriteForwardedCommandLine(protocol::BlockAt(block->Data()),
+                                            "/opt/t/tesob?compT1.gkv?");
+        EXPECT_EQ(platform::SendMessage(
+                      runner.Window(), platform::kWmUser,
+                      protocol::CodeValue(protocol::RunnerCommand::ForwardCommandLine), 0),
+                  c.answer)
+            << c.name;
+        EXPECT_EQ(host.Objects.size(), c.objects) << c.name;
+        EXPECT_EQ(host.RequestsOf(ThingCommand::RegisterThing).size(),
+                  c.answer == kHandOverAccepted ? 2U : 1U)
+            << c.name;
+    }
 }
 
 TEST_F(RunnerTest, TickReachesEveryRegisteredThingInSlotOrder) {
