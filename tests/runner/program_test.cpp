@@ -191,8 +191,8 @@ TEST_F(RunnerProgramTest, AHandOverTheEndingRunnerRefusesIsServedByTheSecondStar
             EXPECT_EQ(handedOver.size(), 1U);
             host.CloseRunner(1);
         }
-        // Given up: a few tries, each refused and followed by a bounded wait
-        // for the lock.
+        // Done with its thing, or given up after a few tries, each refused
+        // and followed by a bounded wait for the lock.
         EXPECT_TRUE(ServeUntil([&] { return ended = ended || ChildEnded(second, &code); }, 60000));
         EXPECT_EQ(code, 0);
         if (!c.endingRunnerGoes) {
