@@ -306,6 +306,14 @@ TEST_F(TexturePaintingTest, PaintingNeedsNoWritableProgramFolder) {
     ASSERT_TRUE(fs::create_directory(place.Path() + "locked"));
     place.Write("locked/tesmo", "");
     fs::permissions(place.Path() + "locked", fs::perms(0555));
+    // Writable again however the test ends, so the folder can be removed.
+    struct Unlock {
+        std::string folder;
+        ~Unlock() {
+            std::error_code ignored;
+            fs::permissions(folder, fs::perms::owner_all, ignored);
+        }
+    } const unlock{place.Path() + "locked"};
     place.Write("plain", "not a folder");
     const std::vector<std::string> before = Contents(place.Path());
     for (const std::string& programDir : {place.Path() + "locked/", place.Path() + "plain/"}) {
@@ -337,7 +345,6 @@ TEST_F(TexturePaintingTest, PaintingNeedsNoWritableProgramFolder) {
                 << name << ": the program folder is untouched";
         }
     }
-    fs::permissions(place.Path() + "locked", fs::perms::owner_all);
 }
 
 TEST_F(TexturePaintingTest, FileIconsAndSnapshots) {
