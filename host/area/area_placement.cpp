@@ -1,6 +1,7 @@
 #include "host/area/area_placement.h"
 
 #include <QGuiApplication>
+#include <QList>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
@@ -15,19 +16,15 @@ AreaPlacement::AreaPlacement(QWidget& window, DoubleClickDetector& doubleClicks)
     : window_(window), doubleClicks_(doubleClicks) {}
 
 void AreaPlacement::PlaceAt(QRect savedFrame) {
-    QRect bounds = savedFrame;
-    if (bounds.width() < kAreaMinimumSide || bounds.height() < kAreaMinimumSide) {
-        bounds.setSize(QSize(300, 300));
-    }
-    // A frame on no screen that is present now (a monitor was unplugged) is
-    // moved onto the primary screen.
-    bool onAScreen = false;
+    QList<QRect> screens;
+    int primary = -1;
     for (const QScreen* screen : QGuiApplication::screens()) {
-        onAScreen = onAScreen || screen->geometry().intersects(bounds);
+        if (screen == QGuiApplication::primaryScreen()) {
+            primary = static_cast<int>(screens.size());
+        }
+        screens.push_back(screen->availableGeometry());
     }
-    if (!onAScreen && QGuiApplication::primaryScreen() != nullptr) {
-        bounds.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
-    }
+    const QRect bounds = FitSavedFrame(savedFrame, screens, primary);
     window_.setGeometry(bounds);
     restoreBounds_ = bounds;
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/area/saved_frame.h"
+
 class QMouseEvent;
 class QWidget;
 
@@ -17,15 +19,11 @@ namespace tesmo {
 
 class DoubleClickDetector;
 
-// Smallest side an area window takes.
-inline constexpr int kAreaMinimumSide = 65;
-
 class AreaPlacement {
 public:
     AreaPlacement(QWidget& window, DoubleClickDetector& doubleClicks);
 
-    // Takes the saved frame; one on no screen present is moved onto the
-    // primary screen.
+    // Takes the saved frame, kept on the screens present (see FitSavedFrame).
     void PlaceAt(QRect savedFrame);
 
     void ToggleFullScreen();
