@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSurfaceFormat>
 #include <QTimer>
 
@@ -24,6 +25,7 @@
 #include "platform/message_box.h"
 #include "platform/presence_lock.h"
 #include "platform/system_info.h"
+#include "platform/termination_signals.h"
 #include "platform/window_messages.h"
 #include "scene3d/gl/offscreen_context.h"
 #include "shared/protocol/endpoint_names.h"
@@ -114,6 +116,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tesmo: %s\n", error.c_str());
         return 1;
     }
+    // A logout or shutdown ends the host as "X" does, and so does a quit the
+    // application gets from anywhere else; the session manager's request to
+    // save comes first, with the host still running.
+    platform::InstallTerminationHandler([&control] { control.CloseSaving(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &control,
+                     [&control](QSessionManager&) { control.SaveState(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &control,
+                     [&control] { control.CloseSaving(); });
     QTimer::singleShot(0, &control, &ControlWindow::FirstPaint);
     return QApplication::exec();
 }

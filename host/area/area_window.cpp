@@ -460,7 +460,7 @@ void AreaWindow::ShowLoadingScreen(bool plain) {
     } else {
         picture = QPixmap::fromImage(view_->GrabFrame());
     }
-    cover_->Show(picture, layout_.view, services_.host->programDir);
+    cover_->Show(picture, layout_.view);
 }
 
 void AreaWindow::HideLoadingScreen() {

@@ -1,6 +1,5 @@
 #include "host/area/loading_cover.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QWidget>
 
@@ -20,21 +19,15 @@ LoadingCover::LoadingCover(QWidget& window, QObject* eventFilter) : window_(wind
     banner_->hide();
 }
 
-void LoadingCover::Show(const QPixmap& picture, const QRect& view, const std::string& programDir) {
+void LoadingCover::Show(const QPixmap& picture, const QRect& view) {
     cover_->setPixmap(picture);
     cover_->setGeometry(view);
     cover_->show();
     cover_->raise();
 
-    // The banner file is rendered once and reused until the host deletes it at
-    // close; the window keeps its picture after the first load.
+    // The banner is rendered once, in memory, and kept.
     if (bannerPicture_.isNull()) {
-        const std::string bannerFile = programDir + kLoadingBannerName;
-        const QString bannerPath = QString::fromLocal8Bit(bannerFile.c_str());
-        if (!QFileInfo::exists(bannerPath)) {
-            paint::RenderTextOverlay(kLoadingBannerOverlay, bannerPath);
-        }
-        bannerPicture_.load(bannerPath);
+        bannerPicture_ = QPixmap::fromImage(paint::RenderTextOverlayImage(kLoadingBannerOverlay));
     }
     if (!bannerPicture_.isNull()) {
         const QSize size(std::clamp(bannerPicture_.width(), 60, 230),
@@ -45,6 +38,9 @@ void LoadingCover::Show(const QPixmap& picture, const QRect& view, const std::st
         banner_->show();
         banner_->raise();
     }
+    // What follows (removing objects, starting things) serves only messages
+    // until it is done: the cover is painted now, or not before it goes.
+    window_.repaint(view.united(banner_->geometry()));
 }
 
 void LoadingCover::Hide() {

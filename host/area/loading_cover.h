@@ -14,9 +14,7 @@ class QWidget;
 
 namespace tesmo {
 
-// The banner's picture, rendered into the program folder on first use and
-// deleted when the host closes, and the overlay it is rendered from.
-inline constexpr const char* kLoadingBannerName = "$$$ld.bmp";
+// The overlay the "Loading..." banner is rendered from.
 inline constexpr const char* kLoadingBannerOverlay =
     "  Loading...|>fn:Times New Roman|fs:31|ft:i|x:145|y:34|fc:8388608|bc:16777215|bd:16756834|"
     "sh:3|bt:fz";
@@ -27,9 +25,9 @@ public:
     // sees the cover's events through eventFilter.
     LoadingCover(QWidget& window, QObject* eventFilter);
 
-    // Covers the view with picture and shows the banner, read from (or first
-    // rendered into) the program folder.
-    void Show(const QPixmap& picture, const QRect& view, const std::string& programDir);
+    // Covers the view with picture and shows the banner, and paints them at
+    // once.
+    void Show(const QPixmap& picture, const QRect& view);
     void Hide();
     bool Shown() const;
     // The view moved or resized.

@@ -9,7 +9,6 @@
 #include <QThread>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "host/area/demo_mode.h"
 #include "host/context/host_context.h"
@@ -29,6 +28,7 @@
 #include "shared/protocol/endpoint_names.h"
 #include "shared/protocol/exchange_block.h"
 #include "shared/protocol/message_codes.h"
+#include "shared/text/path_checks.h"
 
 namespace tesmo {
 
@@ -37,11 +37,6 @@ namespace {
 // Interval of the pending-view check and of part spinning.
 constexpr int kViewTimerMs = 100;
 constexpr int kSpinTimerMs = 50;
-
-void RemoveFile(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-}
 
 }  // namespace
 
@@ -53,7 +48,8 @@ ControlWindow::ControlWindow(HostContext& host, StartFlags startFlags)
                                          ? QGuiApplication::styleHints()->mouseDoubleClickInterval()
                                          : 400),
           5, 5),
-      painter_(host) {
+      painter_(host),
+      notices_(host.objects) {
     PartTextureWork textures = painter_.TextureWork();
     textures.hintChanged = [this](PartRecord& part) {
         for (const auto& area : areas_) {
@@ -67,12 +63,15 @@ ControlWindow::ControlWindow(HostContext& host, StartFlags startFlags)
         return area != nullptr ? area->Scene().objects : nullptr;
     };
     ObjectTable& objects = host_.objects;
-    objects.Hooks().sendNotice = [](std::int32_t window, std::int32_t code, std::int32_t lParam) {
-        // A gone thing makes the send fail at once; the host carries on.
-        static_cast<void>(platform::SendMessage(window, platform::kWmUser, code, lParam));
+    objects.Hooks().sendNotice = [this](std::int32_t window, std::int32_t code, std::int32_t lParam,
+                                        const NoticeBlockWriter& writeBlock) {
+        // A gone thing makes the send fail at once; a stuck one is given up
+        // on; the host carries on either way.
+        static_cast<void>(notices_.Send(window, code, lParam, writeBlock));
     };
-    objects.Hooks().waitServingMessages = [](int milliseconds) {
-        platform::ServeWhileWaiting([] { return false; }, 0, milliseconds);
+    objects.Hooks().waitForThingsToGo = [this](const std::vector<std::int32_t>& windows,
+                                               int milliseconds) {
+        WaitForThingsToGo(windows, milliseconds);
     };
     PickSeam pick;
     pick.picked = [this]() -> scene3d::Node* {
@@ -92,15 +91,15 @@ ControlWindow::ControlWindow(HostContext& host, StartFlags startFlags)
 
     viewTimer_.setInterval(kViewTimerMs);
     connect(&viewTimer_, &QTimer::timeout, this, [this] {
-        if (loadingView_) {
-            return;  // taken up on the next tick after the current load
+        if (changingScene_) {
+            return;  // taken up on a tick after the current change
         }
         std::optional<std::string> pending = commands_->TakePendingView();
         if (!pending) {
             viewTimer_.stop();
             return;
         }
-        LoadPendingView(*pending);
+        RunSceneChange(host_.objects.CurrentArea, [this, &pending] { LoadPendingView(*pending); });
     });
     spinTimer_.setInterval(kSpinTimerMs);
     connect(&spinTimer_, &QTimer::timeout, this, &ControlWindow::SpinParts);
@@ -120,15 +119,27 @@ bool ControlWindow::Open(std::string* error) {
 }
 
 std::int32_t ControlWindow::WindowProc(const platform::Message& message) {
+    // Whoever asks something is there: notices to its things go out again.
+    if (const std::optional<std::int64_t> sender = platform::CurrentRequestSender()) {
+        notices_.HeardFrom(*sender);
+    }
     switch (message.msg) {
         case platform::kWmUser:
         case platform::kWmCopyData: {
             const std::int32_t result = commands_->Handle(message);
+            if (message.msg == platform::kWmUser &&
+                message.wParam == protocol::CodeValue(protocol::ThingCommand::RegisterThing)) {
+                WatchThing(message.lParam);
+            }
             AfterCommand();
             return result;
         }
         case platform::kWmClose:
-            Shutdown();
+        case platform::kWmQuit:
+        case platform::kWmDestroy:
+            // Asked to end by another program: as the user's "X" does, with
+            // the views and settings saved.
+            CloseSaving();
             return 0;
         case platform::kShowNoActivate:
             return 1;  // the control window is never shown
@@ -242,13 +253,19 @@ AreaWindowServices ControlWindow::AreaServices() {
     services.openInformationMenu = [this](QPoint at) { OpenInformationMenu(at); };
     services.closeHost = [this](AreaWindow& area) { SaveViewsAndClose(area); };
     services.switchObject = [this](AreaWindow& area, int index) {
-        host_.objects.CurrentArea = area.AreaIndex();
-        SwitchObject(index);
+        RequestSceneChange(area.AreaIndex(), [this, index] { SwitchObjectNow(index); });
     };
     services.resolvePictureName = [this](const std::string& name) {
         return painter_.ResolvePictureName(name);
     };
-    services.firstStart = [this](AreaWindow& area) { RunFirstStart(area); };
+    services.firstStart = [this](AreaWindow& area) {
+        const int areaIndex = area.AreaIndex();
+        RequestSceneChange(areaIndex, [this, areaIndex] {
+            if (AreaWindow* window = Area(areaIndex)) {
+                RunFirstStart(*window);
+            }
+        });
+    };
     return services;
 }
 
@@ -296,10 +313,12 @@ void ControlWindow::FirstPaint() {
         first->ToggleFullScreen();
     }
     const std::string defaultView = host_.programDir + "default.tmv";
-    if (std::filesystem::exists(defaultView)) {
-        first->ShowLoadingScreen(true);
-        LoadView(host_, ViewAreaOf(*first), defaultView);
-        first->HideLoadingScreen();
+    if (RegularFileExists(defaultView)) {
+        RunSceneChange(1, [this, first, &defaultView] {
+            first->ShowLoadingScreen(true);
+            LoadView(host_, ViewAreaOf(*first), defaultView);
+            first->HideLoadingScreen();
+        });
     }
 }
 
@@ -337,13 +356,16 @@ void ControlWindow::StartAndBind(const std::string& id) {
         return;  // nothing registered: nothing to bind
     }
     newest->CatalogueId = id;
-    if (newest->ExchangeSize >= protocol::kExchangeBlockSize) {
-        protocol::WritePText(
-            protocol::BlockAt(reinterpret_cast<std::uint8_t*>(newest->ExchangeView)),
-            start.workingFolder + id + ".ini");
+    const std::string settingsFile = start.workingFolder + id + ".ini";
+    if (newest->ExchangeSize >= protocol::kExchangeBlockSize &&
+        protocol::FitsShortText(settingsFile, "tesmo: the settings file")) {
         objects.Notify(newest->ThingWindow,
                        protocol::CodeValue(protocol::HostNotice::LoadThingSettings),
-                       256 + objects.ObjectCount());
+                       256 + objects.ObjectCount(), [newest, &settingsFile] {
+                           protocol::WritePText(protocol::BlockAt(reinterpret_cast<std::uint8_t*>(
+                                                    newest->ExchangeView)),
+                                                settingsFile);
+                       });
     }
     if (AreaWindow* area = Area(newest->AreaIndex)) {
         area->CurrentObjectName = id;
@@ -355,25 +377,37 @@ void ControlWindow::LoadPendingView(const std::string& fileName) {
     if (area == nullptr) {
         return;
     }
-    loadingView_ = true;
     area->ShowLoadingScreen(false);
     host_.objects.RemoveAreaObjects();
     LoadView(host_, ViewAreaOf(*area), fileName);
     area->HideLoadingScreen();
-    loadingView_ = false;
 }
 
 void ControlWindow::SaveViewsAndClose(AreaWindow& area) {
     if (shutDown_) {
         return;
     }
+    SaveViews(area);
+    Shutdown();
+}
+
+void ControlWindow::SaveState() {
+    if (shutDown_) {
+        return;
+    }
+    if (AreaWindow* area = CurrentArea() != nullptr ? CurrentArea() : Area(1)) {
+        SaveViews(*area);
+    }
+    WriteSettingsFile();
+}
+
+void ControlWindow::SaveViews(AreaWindow& area) {
     const int current = host_.objects.CurrentArea;
     host_.objects.CurrentArea = area.AreaIndex();
     const std::string& dir = host_.programDir;
     SaveCurrentObjectView(area);
     SaveView(host_, ViewAreaOf(area), dir + "default.tmv", dir + area.CurrentObjectName + ".ini");
     host_.objects.CurrentArea = current;
-    Shutdown();
 }
 
 void ControlWindow::Shutdown() {
@@ -383,10 +417,21 @@ void ControlWindow::Shutdown() {
     shutDown_ = true;
     viewTimer_.stop();
     spinTimer_.stop();
-    const std::string& dir = host_.programDir;
-    RemoveFile(dir + kScratchTexture);
-    RemoveFile(dir + kLoadingBanner);
+    WriteSettingsFile();
 
+    // Every thing is told to close; one that hangs is given up on so it
+    // cannot hold the host.
+    notices_.CloseAll();
+    host_.objects.Hooks().sendNotice = {};
+    host_.objects.Clear();
+    for (const auto& area : areas_) {
+        area->hide();
+    }
+    endpoint_.reset();
+    QCoreApplication::exit(0);
+}
+
+void ControlWindow::WriteSettingsFile() {
     SettingsCloseState state;
     if (AreaWindow* first = Area(1)) {
         const QRect frame = first->IsFullScreen() ? first->RestoreBounds() : first->geometry();
@@ -401,23 +446,7 @@ void ControlWindow::Shutdown() {
     for (const auto& area : areas_) {
         state.fullScreen.push_back(area->IsFullScreen());
     }
-    WriteSettings(host_.settings, state, dir + "Tesmo.ini");
-
-    // Every thing is told to close; a thing that hangs is given up on after
-    // a few seconds so it cannot hold the host.
-    for (int n = 1; n <= host_.objects.ObjectCount(); ++n) {
-        const std::int32_t window = host_.objects.ObjectAt(n)->ThingWindow;
-        if (window != 0) {
-            static_cast<void>(platform::SendMessageWithin(window, platform::kWmClose, 0, 0));
-        }
-    }
-    host_.objects.Hooks().sendNotice = {};
-    host_.objects.Clear();
-    for (const auto& area : areas_) {
-        area->hide();
-    }
-    endpoint_.reset();
-    QCoreApplication::exit(0);
+    WriteSettings(host_.settings, state, host_.programDir + "Tesmo.ini");
 }
 
 void ControlWindow::OpenAreaMenu(AreaWindow& area, QPoint screenPoint) {

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,18 +20,16 @@
 #include "host/control/area_menus.h"
 #include "host/protocol/texture_painting.h"
 #include "host/protocol/thing_commands.h"
+#include "host/protocol/thing_notices.h"
 #include "host/scene/view/view_file.h"
 #include "host/start/install_record.h"
 #include "platform/endpoint.h"
+#include "platform/process_watch.h"
 
 namespace tesmo {
 
 struct HostContext;
 
-// Scratch pictures deleted at close (the texture one is named where it is
-// painted).
-inline constexpr const char* kScratchTexture = kScratchPictureName;
-inline constexpr const char* kLoadingBanner = "$$$ld.bmp";
 // The thing runner, started on the first start when it is in the program folder.
 inline constexpr const char* kRunnerProgramName = "tesob";
 
@@ -60,6 +60,26 @@ public:
     // Saves the views of the current area ("X" and "Close Tesmo"), then
     // closes the host.
     void SaveViewsAndClose(AreaWindow& area);
+    // Saves what closing saves (the views of the current area window and the
+    // settings file) and goes on running: for a session that is about to end.
+    void SaveState();
+    // Closes as "X" does in the current area window (the first one when no
+    // window is current); without a window, just the shutdown. For a peer's
+    // close or quit request, a termination signal and the end of the session.
+    void CloseSaving();
+    // Notices to things, bounded; see ThingNotices.
+    ThingNotices& Notices() { return notices_; }
+
+    // Scene changes (object switches, view loads, the first start, the
+    // demo's object changes) run one at a time: each waits and serves
+    // messages, and one started inside another would interleave their
+    // removals and loads. RequestSceneChange runs the change from the event
+    // loop once no other runs; of the requests that pile up meanwhile only
+    // the latest is kept (seven quick tile clicks show the last one).
+    // The area becomes the current one for the change; the current and the
+    // loading area are restored afterwards, whichever way it ends.
+    void RequestSceneChange(int areaIndex, std::function<void()> change);
+    bool SceneChanging() const { return changingScene_; }
     // The orderly shutdown: scratch pictures, settings, WM_CLOSE to every
     // thing (each bounded, so a hung thing cannot hold the host), tables.
     void Shutdown();
@@ -80,7 +100,8 @@ public:
 
     // Shows catalogue entry index (1-based) in the current area window: the
     // shown object's view is saved, the window's objects removed, and the
-    // entry loaded from its saved view or started afresh.
+    // entry loaded from its saved view or started afresh. Runs as a scene
+    // change (RequestSceneChange), from the event loop.
     void SwitchObject(int index);
     // Saves the view of the object the area shows, when it is one of the
     // catalogue's and the demo is off.
@@ -96,11 +117,27 @@ public:
 
 private:
     std::int32_t WindowProc(const platform::Message& message);
+    void SaveViews(AreaWindow& area);
+    void WriteSettingsFile();
+    // Runs a change now; false (nothing run) while another one runs.
+    bool RunSceneChange(int areaIndex, const std::function<void()>& change);
+    void SchedulePendingChange();
+    // Serves messages until the processes of these thing windows have ended,
+    // at most milliseconds in all.
+    void WaitForThingsToGo(const std::vector<std::int32_t>& windows, int milliseconds);
+    // Watches the process of a newly registered thing window, so that the
+    // objects of a thing that dies go with it.
+    void WatchThing(std::int32_t window);
+    // Removes the objects of the things whose processes ended, as a scene
+    // change of its own (after the running one, when one runs).
+    void RemoveObjectsOfGoneThings();
     AreaWindowServices AreaServices();
     ThingCommandWindows CommandWindows();
     void AfterCommand();
     bool AnyPartSpins() const;
     ViewArea ViewAreaOf(AreaWindow& area);
+    // The switch itself, inside a scene change.
+    void SwitchObjectNow(int index);
     // Starts a catalogue entry, waits for its thing, and binds the newest
     // object to the entry.
     void StartAndBind(const std::string& id);
@@ -113,6 +150,7 @@ private:
     DoubleClickDetector doubleClicks_;
     TexturePainter painter_;
     std::unique_ptr<platform::Endpoint> endpoint_;
+    ThingNotices notices_;
     std::unique_ptr<ThingCommands> commands_;
     std::vector<std::unique_ptr<AreaWindow>> areas_;
     AreaMenus menus_{*this, host_};
@@ -121,7 +159,13 @@ private:
     std::uint32_t lastSpinTick_ = 0;
     bool firstPaintDone_ = false;
     bool shutDown_ = false;
-    bool loadingView_ = false;
+    bool changingScene_ = false;
+    bool closeAfterChange_ = false;
+    bool changeScheduled_ = false;
+    int pendingChangeArea_ = 0;
+    std::function<void()> pendingChange_;
+    std::map<std::int32_t, std::unique_ptr<platform::ProcessWatch>> thingWatches_;
+    std::set<std::int32_t> goneThings_;
     bool firstStartDone_ = false;
 };
 

@@ -39,6 +39,10 @@ void ControlWindow::SaveCurrentObjectView(AreaWindow& area) {
 }
 
 void ControlWindow::SwitchObject(int index) {
+    RequestSceneChange(host_.objects.CurrentArea, [this, index] { SwitchObjectNow(index); });
+}
+
+void ControlWindow::SwitchObjectNow(int index) {
     AreaWindow* area = CurrentArea();
     if (area == nullptr) {
         return;
@@ -109,20 +113,27 @@ void ControlWindow::RunFirstStart(AreaWindow& area) {
     firstStartDone_ = true;
     const std::string runner = host_.programDir + kRunnerProgramName;
     std::optional<std::int64_t> runnerPid;
+    const int answeredBefore = commands_->ModelsAnswered();
     if (RegularFileExists(runner)) {
         runnerPid = platform::StartProgram(QuoteProgramPath(runner), host_.programDir);
     }
     ReloadCatalogue();
-    if (runnerPid && host_.catalogue.CatalogueCount() == 0) {
+    if (runnerPid) {
         // The runner enters its standard things into the catalogue as it
-        // starts and then asks for a reload; object 1 is shown once they are
-        // there (or the runner ended, or it took too long).
-        platform::ServeWhileWaiting([this] { return host_.catalogue.CatalogueCount() > 0; },
-                                    *runnerPid, platform::kStartWaitMs);
+        // starts and asks for a reload, then registers a first thing of its
+        // own. Object 1 is shown once both happened (or the runner ended, or
+        // it took too long): a registration arriving later would be taken
+        // for the one of the entry started next.
+        platform::ServeWhileWaiting(
+            [this, answeredBefore] {
+                return host_.catalogue.CatalogueCount() > 0 &&
+                       commands_->ModelsAnswered() > answeredBefore;
+            },
+            *runnerPid, platform::kStartWaitMs);
     }
     host_.objects.CurrentArea = area.AreaIndex();
     area.Demo().TurnOnQuietly();
-    SwitchObject(1);
+    SwitchObjectNow(1);
     area.Demo().NextObject = 2;
 }
 

@@ -100,11 +100,12 @@ void ThingCommands::RegisterThing(std::int32_t thingWindow) {
         host_.random);
     object->InstanceId = registration.instanceId;
     object->CommandLine = registration.commandLine;
-    if (block != nullptr) {
-        protocol::WriteCText(protocol::BlockAt(block), object->InstanceId);
-    }
     objects.Notify(thingWindow, protocol::CodeValue(protocol::HostNotice::ObjectAssigned),
-                   objects.ObjectCount());
+                   objects.ObjectCount(), [block, object] {
+                       if (block != nullptr) {
+                           protocol::WriteCText(protocol::BlockAt(block), object->InstanceId);
+                       }
+                   });
 }
 
 void ThingCommands::FinishModel(ObjectRecord& newest, ObjectRecord& replyTo,

@@ -60,8 +60,11 @@ public:
     // Forgets what it knows of a window whose thing has gone.
     void Forget(std::int32_t window);
 
-private:
+    // The process behind the window (asked once, then remembered); 0 when it
+    // cannot be reached.
     std::int64_t ProcessOf(std::int32_t window);
+
+private:
     std::uint32_t* TurnWordOf(std::int32_t window) const;
 
     ObjectTable& objects_;

@@ -50,7 +50,7 @@ protected:
         AddPart("button", kOnButton)->ButtonPart = 1;
         AddPart("movable", kOnMovable)->Movable = 1;
         host.objects.Hooks().sendNotice = [this](std::int32_t window, std::int32_t code,
-                                                 std::int32_t lParam) {
+                                                 std::int32_t lParam, const NoticeBlockWriter&) {
             EXPECT_EQ(window, 77);
             notices.push_back({code, lParam});
         };

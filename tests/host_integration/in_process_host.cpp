@@ -163,13 +163,15 @@ QPoint InProcessHost::ViewPointOf(int object, int part) {
 }
 
 TestThing InProcessHost::AddCatalogueThing(int n, const std::string& model,
-                                           const std::string& picture) {
+                                           const std::string& picture,
+                                           const std::string& extraOptions) {
     TestThing thing;
     thing.title = "Entry " + std::to_string(n);
     thing.logPath = programDir + "entry" + std::to_string(n) + ".log";
     std::string text = "Toy " + std::to_string(n) + "|" TESMO_TEST_THING "|id:" + CatalogueId(n) +
                        "|clpar:--title \"" + thing.title + "\" --model \"" + model + "\" --log \"" +
-                       thing.logPath + "\"|dir:" + programDir;
+                       thing.logPath + "\"" + (extraOptions.empty() ? "" : " " + extraOptions) +
+                       "|dir:" + programDir;
     if (!picture.empty()) {
         text += "|pic:" + picture;
     }

@@ -44,7 +44,9 @@ public:
     // Writes catalogue entry n (value name "0n", id CatalogueId(n)) that
     // starts a test thing titled "Entry n" with the model; picture names its
     // tile picture in the program folder.
-    TestThing AddCatalogueThing(int n, const std::string& model, const std::string& picture = "");
+    // extraOptions go on its command line after the others.
+    TestThing AddCatalogueThing(int n, const std::string& model, const std::string& picture = "",
+                                const std::string& extraOptions = "");
     static std::string CatalogueId(int n);
     // Lets the event loop run for a while (the host's timers, repaints).
     void Pump(int milliseconds);

@@ -302,12 +302,16 @@ TEST_F(InProcessHostTest, AKilledThingLeavesTheHostServingTheOthers) {
     const TestThing doomed = h.StartThing(FourCubeModel(h.programDir));
     const TestThing survivor = h.StartThing(FourCubeModel(h.programDir));
     ASSERT_EQ(::kill(static_cast<pid_t>(doomed.pid), SIGKILL), 0);
-    h.Pump(100);
-    // Notices to the dead thing fail at once; typing reaches both objects.
+    // The dead thing's object goes with it, and the survivor moves up.
+    for (int waited = 0; waited < 5000 && h.host.objects.ObjectCount() != 1; waited += 20) {
+        h.Pump(20);
+    }
+    ASSERT_EQ(h.host.objects.ObjectCount(), 1);
+    EXPECT_TRUE(Has(survivor.Notices(), "1000 1")) << "the survivor learns its new number";
     QTest::keyClick(&h.Area(), Qt::Key_7);
-    EXPECT_TRUE(Has(survivor.Notices(), "1026 " + Packed(2, '7')));
+    EXPECT_TRUE(Has(survivor.Notices(), "1026 " + Packed(1, '7')));
     ASSERT_TRUE(h.Act(survivor, "set 1 1 2.5\r\n"));
-    EXPECT_FLOAT_EQ(h.host.objects.ObjectAt(2)->Parts[1]->SceneObject->Position().x(), 2.5F);
+    EXPECT_FLOAT_EQ(h.host.objects.ObjectAt(1)->Parts[1]->SceneObject->Position().x(), 2.5F);
 }
 
 }  // namespace

@@ -51,7 +51,11 @@ protected:
         host.objects.AreaCount = 1;
         host.objects.CurrentArea = 1;
         InstallSceneRemovalHooks(host.objects);
-        host.objects.Hooks().sendNotice = [this](std::int32_t w, std::int32_t c, std::int32_t l) {
+        host.objects.Hooks().sendNotice = [this](std::int32_t w, std::int32_t c, std::int32_t l,
+                                                 const NoticeBlockWriter& writeBlock) {
+            if (writeBlock) {
+                writeBlock();
+            }
             notices.push_back({w, c, l});
         };
         windows.setCameraTarget = [this](int, scene3d::Node* target) { cameraTarget = target; };

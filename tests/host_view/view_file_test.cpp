@@ -103,7 +103,11 @@ protected:
         };
         area.processPendingMessages = [this] { ++pendingRounds; };
         host.objects.Hooks().sendNotice = [this](std::int32_t window, std::int32_t code,
-                                                 std::int32_t lParam) {
+                                                 std::int32_t lParam,
+                                                 const NoticeBlockWriter& writeBlock) {
+            if (writeBlock) {
+                writeBlock();
+            }
             notices.push_back({window, code, lParam});
             names.push_back(protocol::ReadPText(protocol::BlockAt(blocks[window - 100].data())));
         };

@@ -5,11 +5,14 @@
 //
 //   tesmo-test-thing --title TITLE [--model FILE] [--log FILE]
 //                    [--command-line TEXT] [--hang-on-close]
-//                    [--answer-after MS] [--die-on-notice] [--cross COUNT]
+//                    [--answer-after MS] [--die-on-notice] [--exit-on-removal]
+//                    [--cross COUNT]
 //
-// Faults, once registered and loaded: --answer-after sleeps MS (serving
+// Faults, once armed by SIGUSR1 (a test arms them when the thing is shown and
+// the start's own notices are over): --answer-after sleeps MS (serving
 // nothing) before answering each notice; --die-on-notice ends the process in
-// the middle of the first notice, without answering. --cross sends COUNT
+// the middle of the first notice, without answering; --exit-on-removal ends
+// it in the middle of the notice that removes its object. --cross sends COUNT
 // HintText requests ("cross N") one a millisecond from the event loop, each
 // under the block's turn, while logging the settings path of every
 // SaveThingSettings notice as "path TEXT": a test crosses them with notices.
@@ -24,6 +27,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,15 +54,18 @@ namespace {
 
 using namespace tesmo;
 
+// Set by SIGUSR1: the faults asked for on the command line apply from now on.
+volatile sig_atomic_t faultsArmed = 0;
+
 // dwData of a record that carries actions for this thing.
 constexpr std::uint32_t kActionRecord = 0x7E57;
 
 struct Thing {
     std::string logPath;
     bool hangOnClose = false;
-    bool ready = false;
     int answerAfterMs = 0;
     bool dieOnNotice = false;
+    bool exitOnRemoval = false;
     std::unique_ptr<platform::SharedBlock> block;
     platform::Handle host = 0;
     std::int32_t object = 0;
@@ -136,8 +143,9 @@ struct Thing {
     std::int32_t Proc(const platform::Message& m) {
         Log(std::to_string(m.msg) + " " + std::to_string(m.wParam) + " " +
             std::to_string(m.lParam));
-        if (ready && m.msg == platform::kWmUser) {
-            if (dieOnNotice) {
+        if (faultsArmed != 0 && m.msg == platform::kWmUser) {
+            if (dieOnNotice || (exitOnRemoval && m.wParam == protocol::CodeValue(
+                                                     protocol::HostNotice::ObjectRemoved))) {
                 std::_Exit(3);
             }
             if (answerAfterMs > 0) {
@@ -204,6 +212,8 @@ int main(int argc, char** argv) {
             thing.answerAfterMs = std::atoi(argv[++i]);
         else if (arg == "--die-on-notice")
             thing.dieOnNotice = true;
+        else if (arg == "--exit-on-removal")
+            thing.exitOnRemoval = true;
         else if (arg == "--cross" && hasValue)
             crossings = std::atoi(argv[++i]);
     }
@@ -228,7 +238,7 @@ int main(int argc, char** argv) {
     protocol::WriteCText(thing.Block(), model);
     thing.Command(protocol::ThingCommand::LoadThingModel, thing.object);
     thing.Log("ready " + std::to_string(thing.object));
-    thing.ready = true;
+    ::signal(SIGUSR1, [](int) { faultsArmed = 1; });
     // One request per pass of the event loop, so that the host's notices
     // find the thing now idle, now in the middle of a request.
     int sent = 0;

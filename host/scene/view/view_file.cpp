@@ -25,13 +25,16 @@ std::string Triple(const QVector3D& v) {
 // a short text at the start of the thing's block, then the notice.
 void AskToSaveSettings(ObjectTable& objects, ObjectRecord& object, int number,
                        const std::string& settingsFile) {
-    if (object.ThingWindow == 0 || object.ExchangeSize < protocol::kExchangeBlockSize) {
-        return;  // no thing, or no block to hand it the name in
+    if (object.ThingWindow == 0 || object.ExchangeSize < protocol::kExchangeBlockSize ||
+        !protocol::FitsShortText(settingsFile, "tesmo: the settings file")) {
+        return;  // no thing, no block to hand it the name in, or a name too long for it
     }
-    protocol::WritePText(protocol::BlockAt(reinterpret_cast<std::uint8_t*>(object.ExchangeView)),
-                         settingsFile);
     objects.Notify(object.ThingWindow, protocol::CodeValue(protocol::HostNotice::SaveThingSettings),
-                   256 + number);
+                   256 + number, [&object, &settingsFile] {
+                       protocol::WritePText(
+                           protocol::BlockAt(reinterpret_cast<std::uint8_t*>(object.ExchangeView)),
+                           settingsFile);
+                   });
 }
 
 // Where the parameters of a view tag go.
