@@ -98,6 +98,14 @@ void HostConnection::SetNumber(std::int32_t object, std::int32_t part, protocol:
 
 void HostConnection::SetText(std::int32_t object, std::int32_t part, protocol::PropertyCode code,
                              std::string_view text) {
+    // Texts are cut to the short text's length; a path cut short would name
+    // another file, so one that does not fit is not sent.
+    const bool path = code == protocol::PropertyCode::TexturePicture ||
+                      code == protocol::PropertyCode::FileIcon ||
+                      code == protocol::PropertyCode::MeshFile;
+    if (path && !protocol::FitsShortText(text, "tesob: the file")) {
+        return;
+    }
     const auto turn = TakeTurn();
     if (!turn) {
         return;
@@ -152,6 +160,9 @@ void HostConnection::ShowSettingsPage(std::int32_t lParam, std::string_view page
 }
 
 void HostConnection::ShellOpenFile(std::int32_t object, std::string_view path) {
+    if (!protocol::FitsShortText(path, "tesob: the file to open")) {
+        return;
+    }
     const auto turn = TakeTurn();
     if (!turn) {
         return;
@@ -166,6 +177,9 @@ void HostConnection::ShowShutdownDialog() {
 
 void HostConnection::PaintScriptFile(std::int32_t object, std::int32_t part,
                                      std::string_view request) {
+    if (!protocol::FitsShortText(request, "tesob: the drawing script request")) {
+        return;
+    }
     const auto turn = TakeTurn();
     if (!turn) {
         return;
@@ -184,6 +198,9 @@ void HostConnection::PaintScriptText(std::int32_t object, std::int32_t part,
 }
 
 std::string HostConnection::ResolvePictureName(std::int32_t object, std::string_view name) {
+    if (!protocol::FitsShortText(name, "tesob: the picture name")) {
+        return {};
+    }
     const auto turn = TakeTurn();
     if (!turn) {
         return {};

@@ -267,7 +267,12 @@ void ThingCommands::HandleCommand(std::int32_t code, std::int32_t lParam) {
         case Code(ThingCommand::ResolvePictureName):
             if (block != nullptr && painting_.resolvePictureName) {
                 const std::string name = protocol::ReadPText(protocol::BlockAt(block));
-                protocol::WritePText(protocol::BlockAt(block), painting_.resolvePictureName(name));
+                const std::string file = painting_.resolvePictureName(name);
+                // Cut short, the path would name another file: none is better.
+                protocol::WritePText(protocol::BlockAt(block),
+                                     protocol::FitsShortText(file, "tesmo: the picture file")
+                                         ? file
+                                         : std::string());
             }
             break;
         case Code(ThingCommand::LoadViewFile):

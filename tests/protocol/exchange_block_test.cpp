@@ -117,5 +117,18 @@ TEST(BlockNumbers, LastWordOfTheBlockAndBeyond) {
     EXPECT_EQ(ReadFloat32(block, kExchangeBlockSize), 0.0f);
 }
 
+// A path travels whole or not at all: cut to the short text it would name
+// another file.
+TEST(ShortTextPaths, FitWholeOrAreRefused) {
+    const struct {
+        std::size_t length;
+        bool fits;
+    } cases[] = {{0, true}, {kPTextMax, true}, {kPTextMax + 1, false}, {1000, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FitsShortText(std::string(c.length, 'p'), "test: the path"), c.fits)
+            << c.length << " characters";
+    }
+}
+
 }  // namespace
 }  // namespace tesmo::protocol
