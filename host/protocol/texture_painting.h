@@ -21,10 +21,6 @@ struct PartRecord;
 inline constexpr const char* kWallpaperPictureName = "DESKTOP WALLPAPER";
 inline constexpr const char* kRandomPictureName = "RANDOMIZE";
 inline constexpr const char* kNoPictureName = "NONE";
-// The picture earlier hosts painted every texture through, in the program
-// folder. Nothing is painted there any more; a host still removes one left
-// behind when it closes.
-inline constexpr const char* kScratchPictureName = "$$$bkv.bmp";
 // The subfolder of the runtime folder that holds painted pictures that must
 // be files.
 inline constexpr const char* kPaintedPicturesFolder = "pictures";

@@ -169,7 +169,6 @@ TEST_F(PaintedThings, KeysAndClockFaceArePaintedWithoutPicturesInTheProgramFolde
     EXPECT_EQ(Texture(clock, "obod").size(), QSize(250, 250));
 
     EXPECT_EQ(PictureFiles(h.programDir), shipped) << "no painted picture in the program folder";
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(h.programDir + kScratchPictureName)));
 }
 
 }  // namespace
