@@ -253,6 +253,10 @@ AreaWindowServices ControlWindow::AreaServices() {
     services.openInformationMenu = [this](QPoint at) { OpenInformationMenu(at); };
     services.closeHost = [this](AreaWindow& area) { SaveViewsAndClose(area); };
     services.switchObject = [this](AreaWindow& area, int index) {
+        // Switch measurements read this line (tools/measure-switch.sh).
+        if (qEnvironmentVariableIsSet("TESMO_REPORT_FRAMES")) {
+            std::fprintf(stderr, "tesmo: asked %u\n", platform::TickCount());
+        }
         RequestSceneChange(area.AreaIndex(), [this, index] { SwitchObjectNow(index); });
     };
     services.resolvePictureName = [this](const std::string& name) {
