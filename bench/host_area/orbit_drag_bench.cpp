@@ -3,6 +3,8 @@
 // event filter, the camera, the view's repaint) and waits for its frame.
 // Baseline: the same window drawing the same scene anew without any input;
 // and one part of the model moving, which draws only around that part.
+// The same drag once more with the model owned by a thing process that is
+// stopped: every move over a key is a notice the host must not wait for.
 
 #include <benchmark/benchmark.h>
 
@@ -10,14 +12,22 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include "bench/host_area/thing_process.h"
 
 #include "host/area/area_window.h"
 #include "host/area/double_click.h"
 #include "host/context/host_context.h"
+#include "host/protocol/thing_notices.h"
 #include "host/scene/model/model_loader.h"
 #include "scene3d/gl/offscreen_context.h"
 #include "scene3d/gl/scene_view.h"
+#include "shared/protocol/message_codes.h"
 
 namespace {
 
@@ -25,18 +35,38 @@ constexpr int kParts = 300;
 // 150 keys with a label on each, spread like a thing's keypad.
 constexpr const char* kModel = TESMO_SOURCE_DIR "/docs/sample/keypad_300.gkv";
 
+// Who the model belongs to.
+enum class Owner {
+    // Nobody: the window finds no part under the pointer and tells no one.
+    Nobody,
+    // An object of the host's table, so that a part under the pointer is
+    // found and its thing told through a real ThingNotices, as the control
+    // window wires it.
+    Thing,
+};
+
 // One area window at 800 × 600 with the model loaded, shown and painted.
 class DragWindow {
 public:
-    DragWindow() {
+    explicit DragWindow(Owner owner = Owner::Nobody) {
         tesmo::AreaWindowServices services;
         services.host = &host_;
         services.doubleClicks = &doubleClicks_;
         area_ = std::make_unique<tesmo::AreaWindow>(std::move(services), 2);
-        object_.Root = area_->Scene().objects->Create<tesmo::scene3d::DummyCube>("");
+        if (owner == Owner::Thing) {
+            object_ = host_.objects.AddObject();
+            object_->AreaIndex = area_->AreaIndex();
+            host_.objects.Hooks().sendNotice = [this](std::int32_t window, std::int32_t code,
+                                                      std::int32_t lParam,
+                                                      const tesmo::NoticeBlockWriter& writeBlock) {
+                ++noticesSent_;
+                lastNoticeAnswered_ = notices_.Send(window, code, lParam, writeBlock);
+            };
+        }
+        object_->Root = area_->Scene().objects->Create<tesmo::scene3d::DummyCube>("");
         tesmo::ModelLoadContext context =
-            tesmo::HostModelLoadContext(host_, &object_, area_->Scene().objects);
-        loaded_ = tesmo::LoadModel(context, kModel, nullptr).Ok() && object_.PartCount == kParts;
+            tesmo::HostModelLoadContext(host_, object_, area_->Scene().objects);
+        loaded_ = tesmo::LoadModel(context, kModel, nullptr).Ok() && object_->PartCount == kParts;
         QObject::connect(&area_->View(), &tesmo::scene3d::SceneView::FramePainted,
                          [this] { ++framesPainted_; });
         area_->setGeometry(20, 20, 800, 600);
@@ -44,13 +74,25 @@ public:
         WaitForFrame(5000);
     }
 
+    ~DragWindow() {
+        host_.objects.Hooks() = tesmo::TableHooks{};
+        host_.objects.Clear();
+    }
+
     bool Loaded() const { return loaded_; }
+
+    // Hands the model to the thing behind window (Owner::Thing only).
+    void GiveToThing(std::int32_t window) { object_->ThingWindow = window; }
+    // Notices sent to the model's thing so far, and whether the last one was answered.
+    std::uint64_t NoticesSent() const { return noticesSent_; }
+    bool LastNoticeAnswered() const { return lastNoticeAnswered_; }
+    bool ThingUnresponsive() const { return notices_.Unresponsive(object_->ThingWindow); }
     tesmo::scene3d::SceneView& View() { return area_->View(); }
 
     // A part of the model, moved by the one-part case.
     tesmo::scene3d::Node* SomePart() const {
-        const int count = object_.Root->ChildCount();
-        return count > 0 ? object_.Root->Child(count / 2) : nullptr;
+        const int count = object_->Root->ChildCount();
+        return count > 0 ? object_->Root->Child(count / 2) : nullptr;
     }
 
     // Runs the event loop until the view has handed one more frame to the window system.
@@ -77,11 +119,15 @@ public:
 
 private:
     tesmo::HostContext host_;
+    tesmo::ThingNotices notices_{host_.objects};
     tesmo::DoubleClickDetector doubleClicks_{500, 2, 2};
-    tesmo::ObjectRecord object_;
+    tesmo::ObjectRecord looseObject_;
+    tesmo::ObjectRecord* object_ = &looseObject_;
     std::unique_ptr<tesmo::AreaWindow> area_;
     bool loaded_ = false;
     uint64_t framesPainted_ = 0;
+    std::uint64_t noticesSent_ = 0;
+    bool lastNoticeAnswered_ = false;
 };
 
 void BM_OrbitDrag800x600Over300Parts(benchmark::State& state) {
@@ -151,13 +197,99 @@ void BM_OnePartMoves800x600Over300Parts(benchmark::State& state) {
 }
 BENCHMARK(BM_OnePartMoves800x600Over300Parts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The orbit drag again, with the keypad belonging to a test thing that is
+// stopped (SIGSTOP): each move over a key sends it a PartHovered notice. The
+// host gives up on the first after the silence bound and drops the rest
+// without waiting, so the frames should cost what the plain drag's do.
+void BM_OrbitDragOverStoppedThing800x600Over300Parts(benchmark::State& state) {
+#ifndef TESMO_TEST_THING
+    state.SkipWithError("built without the test thing");
+#else
+    tesmo::bench::ThingProcess thing;
+    std::string error;
+    if (!thing.Start(TESMO_TEST_THING, "Area Bench Thing", std::getenv("XDG_RUNTIME_DIR"),
+                     &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    DragWindow window(Owner::Thing);
+    if (!window.Loaded()) {
+        state.SkipWithError("the model did not load");
+        return;
+    }
+    window.GiveToThing(thing.Window());
+    // While the thing still runs, a hover over a key must reach it, or the
+    // case below would measure a drag that tells no one.
+    const QPoint start(400, 300);
+    window.Send(QEvent::MouseMove, start, Qt::NoButton);
+    const std::string hovered =
+        "1024 " +
+        std::to_string(tesmo::protocol::CodeValue(tesmo::protocol::HostNotice::PartHovered)) + " ";
+    if (window.NoticesSent() == 0 || !window.LastNoticeAnswered() ||
+        !thing.LogHasLineStarting(hovered)) {
+        state.SkipWithError("a hover over the keypad did not reach the thing");
+        return;
+    }
+    if (!thing.Stop(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // Press and first move, outside the timed loop: the first notice to the
+    // stopped thing waits out the silence bound (250 ms) once; from then on
+    // the thing is unresponsive and its notices are dropped at once.
+    QElapsedTimer firstMove;
+    firstMove.start();
+    window.Send(QEvent::MouseButtonPress, start, Qt::RightButton);
+    window.Send(QEvent::MouseMove, start + QPoint(4, 0), Qt::RightButton);
+    if (!window.WaitForFrame() || !window.ThingUnresponsive()) {
+        state.SkipWithError("the stopped thing was not given up on after the first move");
+        return;
+    }
+    const double firstMoveMs = static_cast<double>(firstMove.elapsed());
+    const std::uint64_t noticesBefore = window.NoticesSent();
+    int step = 1;
+    for (auto _ : state) {
+        const int dx = (step++ / 50) % 2 == 0 ? 4 : -4;
+        window.Send(QEvent::MouseMove, start + QPoint(dx * (step % 50), 0), Qt::RightButton);
+        if (!window.WaitForFrame()) {
+            state.SkipWithError("a move painted no frame");
+            break;
+        }
+    }
+    const std::uint64_t notices = window.NoticesSent() - noticesBefore;
+    window.Send(QEvent::MouseButtonRelease, start, Qt::NoButton);
+    if (notices == 0) {
+        state.SkipWithError("no move of the drag was over a key");
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["first_move_ms"] = firstMoveMs;
+    state.counters["notices_per_frame"] =
+        static_cast<double>(notices) / static_cast<double>(state.iterations());
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+#endif
+}
+BENCHMARK(BM_OrbitDragOverStoppedThing800x600Over300Parts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The stopped-thing case opens endpoints and starts a thing: both meet in
+    // a runtime folder of this run's own (mkdtemp makes it 0700).
+    std::string runtimeTemplate =
+        std::filesystem::temp_directory_path() / "tesmo-area-bench-XXXXXX";
+    if (::mkdtemp(runtimeTemplate.data()) == nullptr) {
+        return 1;
+    }
+    ::setenv("XDG_RUNTIME_DIR", runtimeTemplate.c_str(), 1);
     QApplication app(argc, argv);
     tesmo::scene3d::StartSharedGlEarly();  // as the program does
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(runtimeTemplate, ignored);
     return 0;
 }
