@@ -198,6 +198,20 @@ std::optional<std::int32_t> SendCopyDataFor(Handle target, std::int32_t wParam,
     return TheHub().Send(target, request, timeoutMs);
 }
 
+// timeoutMs negative: no bound; quietBound: see Hub::Send.
+std::optional<std::int32_t> SendMessageFor(Handle target, std::uint32_t msg, std::int32_t wParam,
+                                           std::int32_t lParam, int timeoutMs, bool quietBound) {
+    if (msg == kWmCopyData) {
+        // A copy-data request without its record would be malformed.
+        return std::nullopt;
+    }
+    RequestFrame request;
+    request.msg = msg;
+    request.wParam = wParam;
+    request.lParam = lParam;
+    return TheHub().Send(target, request, timeoutMs, quietBound);
+}
+
 }  // namespace
 
 std::unique_ptr<Endpoint> Endpoint::Open(std::string_view className, std::string_view title,
@@ -217,15 +231,7 @@ std::optional<Handle> FindEndpoint(std::string_view className, std::string_view 
 
 std::optional<std::int32_t> SendMessage(Handle target, std::uint32_t msg, std::int32_t wParam,
                                         std::int32_t lParam) {
-    RequestFrame request;
-    request.msg = msg;
-    request.wParam = wParam;
-    request.lParam = lParam;
-    if (msg == kWmCopyData) {
-        // A copy-data request without its record would be malformed.
-        return std::nullopt;
-    }
-    return TheHub().Send(target, request);
+    return SendMessageFor(target, msg, wParam, lParam, -1, false);
 }
 
 std::optional<std::int32_t> SendCopyData(Handle target, std::int32_t wParam, std::uint32_t dwData,
@@ -235,14 +241,7 @@ std::optional<std::int32_t> SendCopyData(Handle target, std::int32_t wParam, std
 
 std::optional<std::int32_t> SendMessageWithin(Handle target, std::uint32_t msg, std::int32_t wParam,
                                               std::int32_t lParam, int timeoutMs) {
-    if (msg == kWmCopyData) {
-        return std::nullopt;
-    }
-    RequestFrame request;
-    request.msg = msg;
-    request.wParam = wParam;
-    request.lParam = lParam;
-    return TheHub().Send(target, request, std::max(timeoutMs, 0));
+    return SendMessageFor(target, msg, wParam, lParam, std::max(timeoutMs, 0), false);
 }
 
 std::optional<std::int32_t> SendCopyDataWithin(Handle target, std::int32_t wParam,
@@ -254,14 +253,7 @@ std::optional<std::int32_t> SendCopyDataWithin(Handle target, std::int32_t wPara
 std::optional<std::int32_t> SendMessageWhileAlive(Handle target, std::uint32_t msg,
                                                   std::int32_t wParam, std::int32_t lParam,
                                                   int silenceMs) {
-    if (msg == kWmCopyData) {
-        return std::nullopt;
-    }
-    RequestFrame request;
-    request.msg = msg;
-    request.wParam = wParam;
-    request.lParam = lParam;
-    return TheHub().Send(target, request, std::max(silenceMs, 0), true);
+    return SendMessageFor(target, msg, wParam, lParam, std::max(silenceMs, 0), true);
 }
 
 bool ServingRequestFrom(Handle target) {

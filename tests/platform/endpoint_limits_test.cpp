@@ -167,5 +167,58 @@ TEST_F(EndpointLimitsTest, BoundedSendGivesUpOnASilentPeerAndDropsItsConnection)
     close(listener);
 }
 
+// A peer that works on a request for longer than the bound but keeps asking
+// this process things meanwhile is alive: a send bounded by silence waits for
+// it, where a plain bound gives up. A peer that goes quiet as long is given up
+// on either way.
+TEST_F(EndpointLimitsTest, ASilenceBoundWaitsForAPeerThatKeepsTalking) {
+    constexpr int kBoundMs = 250;
+    constexpr std::int32_t kTalk = 1;   // eight requests back, 100 ms apart, then 42
+    constexpr std::int32_t kQuiet = 2;  // 800 ms without a word, then 42
+    const pid_t child = test::ForkChild([] {
+        const auto endpoint = Endpoint::Open("BusyClass", "Busy", [](const Message& m) {
+            if (m.msg == kWmQuit) {
+                return 0;
+            }
+            for (int i = 0; i < 8; ++i) {
+                ::usleep(100 * 1000);
+                if (m.wParam == kTalk) {
+                    SendMessage(m.lParam, kPing, 0, 0);
+                }
+            }
+            return 42;
+        });
+        if (!endpoint) {
+            return 10;
+        }
+        ServeWhileWaiting(nullptr, 0, 20000);
+        return QuitRequested() ? 0 : 11;
+    });
+    const test::ChildReaper reaper(child);
+    int served = 0;
+    const auto self = Endpoint::Open("AskedClass", "Asked", [&served](const Message&) {
+        ++served;
+        return 0;
+    });
+    ASSERT_TRUE(self);
+    const auto busy = test::FindWithin("BusyClass", "Busy");
+    ASSERT_TRUE(busy);
+    const Handle me = self->Handle();
+
+    EXPECT_EQ(SendMessageWhileAlive(*busy, kPing, kTalk, me, kBoundMs), 42);
+    EXPECT_EQ(served, 8);
+    EXPECT_EQ(SendMessageWithin(*busy, kPing, kTalk, me, kBoundMs), std::nullopt)
+        << "a plain bound counts from the start";
+    EXPECT_EQ(SendMessageWhileAlive(*busy, kPing, kQuiet, me, kBoundMs), std::nullopt);
+    // The peer is still there: it finishes what it was given (asking this
+    // process, which serves it meanwhile) and ends on WM_QUIT.
+    EXPECT_EQ(SendMessage(*busy, kWmQuit, 0, 0), 0);
+    int code = -1;
+    bool ended = false;
+    EXPECT_TRUE(test::ServeUntil(
+        [&] { return ended = ended || test::ChildEnded(child, &code); }, 10000));
+    EXPECT_EQ(code, 0);
+}
+
 }  // namespace
 }  // namespace tesmo::platform
