@@ -56,7 +56,9 @@ public:
     // The turn word behind the data, 4-byte aligned, for atomic access by
     // every process that maps the block; nullptr when the block is too short
     // to have one (made by a program that does not use it).
-    std::uint32_t* TurnWord() { return mappedSize_ >= kSharedBlockCreatedSize ? turnWord() : nullptr; }
+    std::uint32_t* TurnWord() {
+        return mappedSize_ >= kSharedBlockCreatedSize ? turnWord() : nullptr;
+    }
 
 private:
     SharedBlock(std::uint8_t* data, std::size_t mappedSize, std::string unlinkName)

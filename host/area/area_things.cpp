@@ -29,15 +29,15 @@ bool AskThingForSettings(ObjectTable& objects, int areaIndex) {
         if (object == nullptr || object->AreaIndex != areaIndex) {
             continue;
         }
-        objects.Notify(object->ThingWindow,
-                       protocol::CodeValue(protocol::HostNotice::SettingsRequested),
-                       protocol::PackParam(static_cast<std::uint32_t>(n), 1), [object] {
-                           if (object->ExchangeSize >= protocol::kExchangeBlockSize) {
-                               protocol::WriteCText(protocol::BlockAt(reinterpret_cast<std::uint8_t*>(
-                                                        object->ExchangeView)),
-                                                    "");
-                           }
-                       });
+        objects.Notify(
+            object->ThingWindow, protocol::CodeValue(protocol::HostNotice::SettingsRequested),
+            protocol::PackParam(static_cast<std::uint32_t>(n), 1), [object] {
+                if (object->ExchangeSize >= protocol::kExchangeBlockSize) {
+                    protocol::WriteCText(
+                        protocol::BlockAt(reinterpret_cast<std::uint8_t*>(object->ExchangeView)),
+                        "");
+                }
+            });
         return true;
     }
     return false;

@@ -363,13 +363,13 @@ void ControlWindow::StartAndBind(const std::string& id) {
     const std::string settingsFile = start.workingFolder + id + ".ini";
     if (newest->ExchangeSize >= protocol::kExchangeBlockSize &&
         protocol::FitsShortText(settingsFile, "tesmo: the settings file")) {
-        objects.Notify(newest->ThingWindow,
-                       protocol::CodeValue(protocol::HostNotice::LoadThingSettings),
-                       256 + objects.ObjectCount(), [newest, &settingsFile] {
-                           protocol::WritePText(protocol::BlockAt(reinterpret_cast<std::uint8_t*>(
-                                                    newest->ExchangeView)),
-                                                settingsFile);
-                       });
+        objects.Notify(
+            newest->ThingWindow, protocol::CodeValue(protocol::HostNotice::LoadThingSettings),
+            256 + objects.ObjectCount(), [newest, &settingsFile] {
+                protocol::WritePText(
+                    protocol::BlockAt(reinterpret_cast<std::uint8_t*>(newest->ExchangeView)),
+                    settingsFile);
+            });
     }
     if (AreaWindow* area = Area(newest->AreaIndex)) {
         area->CurrentObjectName = id;

@@ -53,8 +53,8 @@ bool ThingNotices::Send(std::int32_t window, std::int32_t code, std::int32_t lPa
         writeBlock();
     }
     const auto started = std::chrono::steady_clock::now();
-    const std::optional<std::int32_t> answer = platform::SendMessageWhileAlive(
-        window, platform::kWmUser, code, lParam, kNoticeSilenceMs);
+    const std::optional<std::int32_t> answer =
+        platform::SendMessageWhileAlive(window, platform::kWmUser, code, lParam, kNoticeSilenceMs);
     if (answer) {
         return true;
     }

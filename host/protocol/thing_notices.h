@@ -54,7 +54,8 @@ public:
     // The process behind the window, as found when a notice first went to it.
     std::optional<std::int64_t> KnownProcess(std::int32_t window) const {
         const auto known = processes_.find(window);
-        return known == processes_.end() ? std::nullopt : std::optional<std::int64_t>(known->second);
+        return known == processes_.end() ? std::nullopt
+                                         : std::optional<std::int64_t>(known->second);
     }
 
     // Forgets what it knows of a window whose thing has gone.

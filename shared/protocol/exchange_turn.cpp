@@ -15,8 +15,8 @@ static_assert(std::atomic_ref<std::uint32_t>::is_always_lock_free,
               "the turn word is shared between processes and must be lock-free");
 
 bool Swap(std::uint32_t* word, std::uint32_t from, std::uint32_t to) {
-    return std::atomic_ref<std::uint32_t>(*word).compare_exchange_strong(
-        from, to, std::memory_order_acq_rel);
+    return std::atomic_ref<std::uint32_t>(*word).compare_exchange_strong(from, to,
+                                                                         std::memory_order_acq_rel);
 }
 
 bool ProcessGone(std::uint32_t pid) {

@@ -103,8 +103,7 @@ public:
         const auto pid = platform::PeerProcessId(h.host.objects.ObjectAt(1)->ThingWindow);
         ASSERT_TRUE(pid.has_value());
         faultyPid_ = *pid;
-        ::kill(static_cast<pid_t>(faultyPid_),
-               fault.fault == Fault::Stopped ? SIGSTOP : SIGUSR1);
+        ::kill(static_cast<pid_t>(faultyPid_), fault.fault == Fault::Stopped ? SIGSTOP : SIGUSR1);
         h.Pump(20);
     }
 
@@ -179,8 +178,7 @@ TEST(ThingFaults, TheWindowDrawsAtOnceAndXEndsTheHostWhateverTheThingDoes) {
             const qint64 closed = clock.elapsed();
             EXPECT_LE(closed, kClosesWithinMs) << "X took too long";
             std::printf("%-40s %-28s drawn after %4lld ms, closed in %4lld ms\n", fault.name,
-                        action.name, static_cast<long long>(drawn),
-                        static_cast<long long>(closed));
+                        action.name, static_cast<long long>(drawn), static_cast<long long>(closed));
             EXPECT_TRUE(h.control->ShutDown());
             EXPECT_TRUE(std::filesystem::exists(h.programDir + "Tesmo.ini"));
             EXPECT_TRUE(std::filesystem::exists(h.programDir + "default.tmv"));

@@ -63,9 +63,9 @@ public:
         runtime_ = folder_.path().toStdString() + "/runtime";
         ::mkdir(runtime_.c_str(), 0700);
         ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-        endpoint_ = platform::Endpoint::Open(
-            protocol::kHostWindowClass, protocol::kHostWindowTitle,
-            [this](const platform::Message& m) { return Proc(m); });
+        endpoint_ =
+            platform::Endpoint::Open(protocol::kHostWindowClass, protocol::kHostWindowTitle,
+                                     [this](const platform::Message& m) { return Proc(m); });
     }
     ~NoticeHost() {
         if (pid_ > 0) {
@@ -98,11 +98,10 @@ public:
     // A notice with a settings path in the block, as a view save sends it.
     bool SendPath(const std::string& path) {
         ObjectRecord* object = objects.ObjectAt(1);
-        return notices.Send(window_, CodeValue(HostNotice::SaveThingSettings), 256 + 1,
-                            [object, path] {
-                                protocol::WritePText(
-                                    protocol::BlockAt(ExchangeBytes(*object)), path);
-                            });
+        return notices.Send(
+            window_, CodeValue(HostNotice::SaveThingSettings), 256 + 1, [object, path] {
+                protocol::WritePText(protocol::BlockAt(ExchangeBytes(*object)), path);
+            });
     }
 
     ObjectTable objects;

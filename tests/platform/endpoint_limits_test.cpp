@@ -215,8 +215,8 @@ TEST_F(EndpointLimitsTest, ASilenceBoundWaitsForAPeerThatKeepsTalking) {
     EXPECT_EQ(SendMessage(*busy, kWmQuit, 0, 0), 0);
     int code = -1;
     bool ended = false;
-    EXPECT_TRUE(test::ServeUntil(
-        [&] { return ended = ended || test::ChildEnded(child, &code); }, 10000));
+    EXPECT_TRUE(
+        test::ServeUntil([&] { return ended = ended || test::ChildEnded(child, &code); }, 10000));
     EXPECT_EQ(code, 0);
 }
 

@@ -144,8 +144,9 @@ struct Thing {
         Log(std::to_string(m.msg) + " " + std::to_string(m.wParam) + " " +
             std::to_string(m.lParam));
         if (faultsArmed != 0 && m.msg == platform::kWmUser) {
-            if (dieOnNotice || (exitOnRemoval && m.wParam == protocol::CodeValue(
-                                                     protocol::HostNotice::ObjectRemoved))) {
+            if (dieOnNotice ||
+                (exitOnRemoval &&
+                 m.wParam == protocol::CodeValue(protocol::HostNotice::ObjectRemoved))) {
                 std::_Exit(3);
             }
             if (answerAfterMs > 0) {
@@ -255,9 +256,9 @@ int main(int argc, char** argv) {
             return;
         }
         ++sent;
-        protocol::WritePropertySetText(
-            thing.Block(), {thing.object, 1, protocol::PropertyCode::HintText},
-            "cross " + std::to_string(sent));
+        protocol::WritePropertySetText(thing.Block(),
+                                       {thing.object, 1, protocol::PropertyCode::HintText},
+                                       "cross " + std::to_string(sent));
         thing.Command(protocol::ThingCommand::SetPartProperty, thing.object);
     });
     if (crossings > 0) {
