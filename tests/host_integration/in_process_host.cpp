@@ -17,6 +17,7 @@
 
 #include "host/registry/platform_registry.h"
 #include "host/registry/registry_view.h"
+#include "host/scene/catalogue/catalogue.h"
 #include "host/start/settings_file.h"
 #include "platform/endpoint.h"
 #include "platform/process.h"
@@ -66,7 +67,7 @@ std::vector<std::string> TestThing::Notices() const {
     return notices;
 }
 
-InProcessHost::InProcessHost(bool firstStartWithRunner) {
+InProcessHost::InProcessHost(bool firstStartWithRunner, const Preparation& prepare) {
     // A runtime folder of its own, so hosts of tests running side by side
     // never find each other (the test things started here inherit it).
     const QString runtime = folder.path() + "/runtime";
@@ -90,6 +91,12 @@ InProcessHost::InProcessHost(bool firstStartWithRunner) {
         host.settings.WindowRects[1] = {100, 100, 640, 480};
         flags.FirstStart = true;
     }
+    if (prepare) {
+        prepare(programDir);
+    }
+    // As the program starts: with the catalogue as the registry holds it.
+    PlatformRegistryStore registry;
+    ReadCatalogue(registry, host.catalogue);
     control = std::make_unique<ControlWindow>(host, flags);
     std::string error;
     if (!control->Open(&error)) {

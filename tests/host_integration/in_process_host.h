@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,10 +31,15 @@ struct TestThing {
 
 class InProcessHost {
 public:
+    // What a test puts in place before the host's first paint: files in the
+    // program folder (a saved view), catalogue entries. Called with the
+    // program folder, ending in "/", once the environment is the host's.
+    using Preparation = std::function<void(const std::string& programDir)>;
+
     // With firstStartWithRunner the program folder holds the runner and the
     // shipped things, and the host starts as on a first start: it starts
     // the runner and shows catalogue entry 1 with the demo on.
-    explicit InProcessHost(bool firstStartWithRunner = false);
+    explicit InProcessHost(bool firstStartWithRunner = false, const Preparation& prepare = {});
     ~InProcessHost();
 
     // Starts a test thing with this model and waits until it is registered
