@@ -3,8 +3,9 @@
 // event filter, the camera, the view's repaint) and waits for its frame.
 // Baseline: the same window drawing the same scene anew without any input;
 // and one part of the model moving, which draws only around that part.
-// The same drag once more with the model owned by a thing process that is
-// stopped: every move over a key is a notice the host must not wait for.
+// The same drag once more with the model owned by a thing process, running
+// and stopped: every move over a key is a notice, which the host must not
+// wait for when the thing is stopped.
 
 #include <benchmark/benchmark.h>
 
@@ -197,11 +198,14 @@ void BM_OnePartMoves800x600Over300Parts(benchmark::State& state) {
 }
 BENCHMARK(BM_OnePartMoves800x600Over300Parts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The orbit drag again, with the keypad belonging to a test thing that is
-// stopped (SIGSTOP): each move over a key sends it a PartHovered notice. The
-// host gives up on the first after the silence bound and drops the rest
-// without waiting, so the frames should cost what the plain drag's do.
-void BM_OrbitDragOverStoppedThing800x600Over300Parts(benchmark::State& state) {
+// The orbit drag again, with the keypad belonging to a test thing: each move
+// over a key sends it a PartHovered notice. stopped:0, the thing answers each
+// (it writes every notice to its log first): what a notice costs a frame.
+// stopped:1, the thing is stopped (SIGSTOP): the host gives up on the first
+// notice after the silence bound and drops the rest without waiting, so the
+// frames should cost what the plain drag's do.
+void BM_OrbitDragOverThing800x600Over300Parts(benchmark::State& state) {
+    const bool stopped = state.range(0) != 0;
 #ifndef TESMO_TEST_THING
     state.SkipWithError("built without the test thing");
 #else
@@ -230,19 +234,24 @@ void BM_OrbitDragOverStoppedThing800x600Over300Parts(benchmark::State& state) {
         state.SkipWithError("a hover over the keypad did not reach the thing");
         return;
     }
-    if (!thing.Stop(&error)) {
+    if (stopped && !thing.Stop(&error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    // Press and first move, outside the timed loop: the first notice to the
+    // Press and first move, outside the timed loop: the first notice to a
     // stopped thing waits out the silence bound (250 ms) once; from then on
     // the thing is unresponsive and its notices are dropped at once.
     QElapsedTimer firstMove;
     firstMove.start();
     window.Send(QEvent::MouseButtonPress, start, Qt::RightButton);
     window.Send(QEvent::MouseMove, start + QPoint(4, 0), Qt::RightButton);
-    if (!window.WaitForFrame() || !window.ThingUnresponsive()) {
-        state.SkipWithError("the stopped thing was not given up on after the first move");
+    if (!window.WaitForFrame()) {
+        state.SkipWithError("the first move painted no frame");
+        return;
+    }
+    if (window.ThingUnresponsive() != stopped) {
+        state.SkipWithError(stopped ? "the stopped thing was not given up on"
+                                    : "the running thing was given up on");
         return;
     }
     const double firstMoveMs = static_cast<double>(firstMove.elapsed());
@@ -269,14 +278,17 @@ void BM_OrbitDragOverStoppedThing800x600Over300Parts(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 #endif
 }
-BENCHMARK(BM_OrbitDragOverStoppedThing800x600Over300Parts)
+BENCHMARK(BM_OrbitDragOverThing800x600Over300Parts)
+    ->ArgName("stopped")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The stopped-thing case opens endpoints and starts a thing: both meet in
+    // The thing cases open endpoints and starts a thing: both meet in
     // a runtime folder of this run's own (mkdtemp makes it 0700).
     std::string runtimeTemplate =
         std::filesystem::temp_directory_path() / "tesmo-area-bench-XXXXXX";
