@@ -88,26 +88,21 @@ TEST(RunnerProgram, HandOverAndTheRunnerEndsWithTheHost) {
         platform::ServeWhileWaiting([] { return false; }, *host, 100);
     }
     EXPECT_EQ(CatalogueIds(), standard);
+    // The host shows the calculator by starting the runner with its model.
+    // The first start's runner ends with its own first thing, which the
+    // switch removes, so the calculator's runner becomes the one runner
+    // (directly, or after the ending one refused the hand-over).
     std::vector<pid_t> runners;
-    for (int waited = 0; waited < 20000 && runners.empty(); waited += 100) {
-        if (platform::FindEndpoint(protocol::kRunnerWindowClass, protocol::kRunnerWindowTitle)) {
-            runners = ProcessesOf(dir + "tesob");
-        }
-        platform::ServeWhileWaiting([] { return false; }, *host, 100);
-    }
-    ASSERT_EQ(runners.size(), 1U) << "one runner serves the things";
-    // The host shows the calculator by starting the runner once more with its
-    // model, which hands it over; the test goes on once that start is done.
-    bool seen = false;
-    for (int waited = 0; waited < 20000; waited += 5) {
-        const bool now = Running(dir + "tesob", "calcT1.gkv");
-        if (seen && !now) {
+    for (int waited = 0; waited < 20000; waited += 50) {
+        runners = ProcessesOf(dir + "tesob");
+        if (runners.size() == 1 && Running(dir + "tesob", "calcT1.gkv") &&
+            platform::FindEndpoint(protocol::kRunnerWindowClass, protocol::kRunnerWindowTitle)) {
             break;
         }
-        seen = seen || now;
-        platform::ServeWhileWaiting([] { return false; }, *host, 5);
+        platform::ServeWhileWaiting([] { return false; }, *host, 50);
     }
-    EXPECT_TRUE(seen) << "the calculator was started";
+    ASSERT_EQ(runners.size(), 1U) << "one runner serves the things";
+    EXPECT_TRUE(Running(dir + "tesob", "calcT1.gkv")) << "the calculator's start serves it";
 
     // A second runner with the computer's model hands it over and ends.
     const auto second = platform::StartProgram("\"" + dir + "tesob\" compT1.gkv", dir);
@@ -117,7 +112,7 @@ TEST(RunnerProgram, HandOverAndTheRunnerEndsWithTheHost) {
         << "the second runner handed over and ended";
     EXPECT_EQ(ProcessesOf(dir + "tesob"), runners) << "the first runner still serves";
 
-    // The host dies: the runner notices within its heartbeat and ends.
+    // The host dies: the runner notices from the host's process and ends.
     ASSERT_EQ(::kill(static_cast<pid_t>(*host), SIGKILL), 0);
     const auto killed = Clock::now();
     while (!ProcessesOf(dir + "tesob").empty() &&
@@ -127,7 +122,7 @@ TEST(RunnerProgram, HandOverAndTheRunnerEndsWithTheHost) {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - killed).count();
     EXPECT_TRUE(ProcessesOf(dir + "tesob").empty()) << "the runner ended";
-    EXPECT_LE(seconds, 26) << "within the heartbeat's bound";
+    EXPECT_LE(seconds, 2) << "within two seconds";
     EXPECT_TRUE(ProcessesOf(dir + "tesmo").empty()) << "nothing started the host again";
     for (const std::string program : {"tesmo", "tesob"}) {
         for (const pid_t left : ProcessesOf(dir + program)) {
