@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -154,6 +155,29 @@ TEST_F(HostRun, TheSavedFrameTheSavedViewAndTheClose) {
     EXPECT_TRUE(Contains(view, "<tesmo name=\"TOY-1\"")) << view;
     EXPECT_TRUE(Contains(view, "pos=\"1.00000,2.00000,3.00000\"")) << view;
     EXPECT_TRUE(Contains(ReadAll(dir_ + "Toy.log"), "16 0 0")) << "the thing was told to close";
+}
+
+// Another program asking the host to end, by a close or a quit request to its
+// control window, ends it as the user's "X" does: the view is saved too.
+TEST_F(HostRun, AQuitOrCloseFromAnotherProgramSavesTheViewAsXDoes) {
+    for (const std::uint32_t msg : {platform::kWmQuit, platform::kWmClose}) {
+        SCOPED_TRACE(msg);
+        AddThingEntry("TOY-1", "Toy");
+        std::ofstream(dir_ + "default.tmv", std::ios::binary)
+            << "<tesmo name=\"TOY-1\" id=\"X1\" \r\n pos=\"1.00000,2.00000,3.00000\">\r\n";
+        std::remove((dir_ + "Tesmo.ini").c_str());
+        std::remove((dir_ + "Toy.log").c_str());
+        const std::int64_t pid = StartHost();
+        ASSERT_TRUE(WaitForText(pid, dir_ + "Toy.log", "ready"));
+        // What the view holds now is what the close must write back.
+        std::ofstream(dir_ + "default.tmv", std::ios::binary) << "stale";
+        const auto host = Host();
+        ASSERT_TRUE(host);
+        platform::SendMessageWithin(*host, msg, 0, 0, 15000);
+        EXPECT_EQ(Serve(pid, 15000), platform::WaitResult::ProgramEnded);
+        EXPECT_TRUE(Contains(ReadAll(dir_ + "default.tmv"), "<tesmo name=\"TOY-1\""));
+        EXPECT_TRUE(Contains(ReadAll(dir_ + "Tesmo.ini"), "COORD1="));
+    }
 }
 
 TEST_F(HostRun, AThingThatNeverAnswersDoesNotHoldTheClose) {
