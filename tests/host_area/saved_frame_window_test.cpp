@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <xcb/xcb.h>
@@ -141,11 +143,17 @@ TEST_F(SavedFrameWindow, AHugeSavedFrameOpensInsideTheScreen) {
     platform::SendMessageWithin(*area, platform::kWmClose, 0, 0, 20000);
     ASSERT_EQ(Serve(pid_, 20000), platform::WaitResult::ProgramEnded);
     pid_ = 0;
-    const std::string saved = "COORD1=" + std::to_string(frame->x) + "," +
-                              std::to_string(frame->y) + "," + std::to_string(frame->width) + "," +
-                              std::to_string(frame->height) + "\r\n";
-    EXPECT_NE(ReadAll(dir_ + "Tesmo.ini").find(saved), std::string::npos)
-        << ReadAll(dir_ + "Tesmo.ini");
+    // (Read from the file, not compared with the frame seen above: under load
+    // the server may report the window before its last move.)
+    const std::string ini = ReadAll(dir_ + "Tesmo.ini");
+    const std::size_t at = ini.find("COORD1=");
+    ASSERT_NE(at, std::string::npos) << ini;
+    int left = -1, top = -1, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(ini.c_str() + at, "COORD1=%d,%d,%d,%d", &left, &top, &width, &height), 4);
+    EXPECT_GE(left, 0);
+    EXPECT_GE(top, 0);
+    EXPECT_LE(left + width, screen->width_in_pixels) << ini;
+    EXPECT_LE(top + height, screen->height_in_pixels) << ini;
 }
 
 }  // namespace

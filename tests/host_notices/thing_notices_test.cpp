@@ -89,6 +89,8 @@ public:
         for (int waited = 0; waited < 10000 && !HasLine(ReadLines(log), "ready"); waited += 10) {
             platform::ServeWhileWaiting([] { return false; }, pid_, 10);
         }
+        // The faults asked for apply from now on.
+        ::kill(static_cast<pid_t>(pid_), SIGUSR1);
         return HasLine(ReadLines(log), "ready");
     }
 

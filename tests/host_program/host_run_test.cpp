@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -193,12 +194,29 @@ TEST_F(HostRun, AThingThatNeverAnswersDoesNotHoldTheClose) {
 TEST_F(HostRun, RandomCommandsLeaveTheHostAnswering) {
     const std::int64_t pid = StartHost();
     std::int32_t object = 0;
+    // The numbers of this thing's objects as the host's notices tell them: a
+    // random view load removes objects and the host renumbers the rest.
+    std::set<std::int32_t> mine;
+    bool registering = false;
     std::vector<std::int32_t> echoes;
     auto window = platform::Endpoint::Open(
         protocol::kRunnerWindowClass, "Random Thing", [&](const platform::Message& m) {
             if (m.msg == platform::kWmUser &&
                 m.wParam == protocol::CodeValue(protocol::HostNotice::ObjectAssigned)) {
                 object = m.lParam;
+                if (registering) {
+                    mine.insert(m.lParam);
+                }
+            }
+            if (m.msg == platform::kWmUser &&
+                m.wParam == protocol::CodeValue(protocol::HostNotice::ObjectRemoved)) {
+                std::set<std::int32_t> shifted;
+                for (const std::int32_t n : mine) {
+                    if (n != m.lParam) {
+                        shifted.insert(n > m.lParam ? n - 1 : n);
+                    }
+                }
+                mine = shifted;
             }
             if (m.msg == platform::kWmUser &&
                 m.wParam == protocol::CodeValue(protocol::HostNotice::HeartbeatEcho)) {
@@ -236,13 +254,23 @@ TEST_F(HostRun, RandomCommandsLeaveTheHostAnswering) {
         if (code == 1 && random() % 2 == 0) {
             lParam = window->Handle();
         }
+        registering = code == 1 && lParam == window->Handle();
         ASSERT_TRUE(platform::SendMessage(*host, platform::kWmUser, code, lParam))
             << "the host stopped answering at command " << i;
+        registering = false;
     }
-    // Still answering a well-formed request, with the table in shape: the
-    // object it names (the newest object of this thing) echoes its token.
+    // Still answering a well-formed request, with the table in shape: a
+    // heartbeat naming one of this thing's objects is echoed.
     const auto again = Host();
     ASSERT_TRUE(again);
+    if (mine.empty()) {
+        protocol::WriteCText(protocol::BlockAt(block->Data()), "random");
+        registering = true;
+        ASSERT_TRUE(platform::SendMessage(*again, platform::kWmUser, 1, window->Handle()));
+        registering = false;
+    }
+    ASSERT_FALSE(mine.empty()) << "this thing holds an object";
+    object = *mine.begin();
     echoes.clear();
     ASSERT_TRUE(platform::SendMessage(
         *again, platform::kWmUser, protocol::CodeValue(protocol::ThingCommand::Heartbeat),

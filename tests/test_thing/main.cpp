@@ -152,10 +152,11 @@ struct Thing {
             if (answerAfterMs > 0) {
                 ::usleep(static_cast<useconds_t>(answerAfterMs) * 1000U);
             }
-            if (m.wParam == protocol::CodeValue(protocol::HostNotice::SaveThingSettings) &&
-                (m.lParam & 256) != 0) {
-                Log("path " + protocol::ReadPText(Block()));
-            }
+        }
+        if (m.msg == platform::kWmUser &&
+            m.wParam == protocol::CodeValue(protocol::HostNotice::SaveThingSettings) &&
+            (m.lParam & 256) != 0) {
+            Log("path " + protocol::ReadPText(Block()));
         }
         if (m.msg == platform::kWmUser &&
             m.wParam == protocol::CodeValue(protocol::HostNotice::ObjectAssigned)) {
@@ -238,8 +239,9 @@ int main(int argc, char** argv) {
     thing.Command(protocol::ThingCommand::RegisterThing, endpoint->Handle());
     protocol::WriteCText(thing.Block(), model);
     thing.Command(protocol::ThingCommand::LoadThingModel, thing.object);
-    thing.Log("ready " + std::to_string(thing.object));
+    // Before "ready": a test arms the faults as soon as it reads that line.
     ::signal(SIGUSR1, [](int) { faultsArmed = 1; });
+    thing.Log("ready " + std::to_string(thing.object));
     // One request per pass of the event loop, so that the host's notices
     // find the thing now idle, now in the middle of a request.
     int sent = 0;
