@@ -4,8 +4,9 @@
 #include <QElapsedTimer>
 
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,8 +14,6 @@
 #include <vector>
 
 #include "shared/protocol/endpoint_names.h"
-
-extern char** environ;
 
 namespace tesmo::bench {
 
@@ -70,7 +69,15 @@ bool ThingProcess::Start(const std::string& program, const std::string& title,
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
-    if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        // A benchmark that crashes must not leave a stopped thing behind for
+        // good; only async-signal-safe calls until exec.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    if (pid_ < 0) {
         pid_ = 0;
         *error = "could not start " + program;
         return false;
