@@ -26,6 +26,7 @@
 #include "host/context/host_context.h"
 #include "host/protocol/thing_notices.h"
 #include "host/scene/model/model_loader.h"
+#include "platform/window_messages.h"
 #include "scene3d/gl/offscreen_context.h"
 #include "scene3d/gl/scene_view.h"
 #include "shared/protocol/message_codes.h"
@@ -205,10 +206,10 @@ BENCHMARK(BM_OnePartMoves800x600Over300Parts)->Unit(benchmark::kMillisecond)->Us
 // notice after the silence bound and drops the rest without waiting, so the
 // frames should cost what the plain drag's do.
 void BM_OrbitDragOverThing800x600Over300Parts(benchmark::State& state) {
-    const bool stopped = state.range(0) != 0;
 #ifndef TESMO_TEST_THING
     state.SkipWithError("built without the test thing");
 #else
+    const bool stopped = state.range(0) != 0;
     tesmo::bench::ThingProcess thing;
     std::string error;
     if (!thing.Start(TESMO_TEST_THING, "Area Bench Thing", std::getenv("XDG_RUNTIME_DIR"),
@@ -226,8 +227,9 @@ void BM_OrbitDragOverThing800x600Over300Parts(benchmark::State& state) {
     // case below would measure a drag that tells no one.
     const QPoint start(400, 300);
     window.Send(QEvent::MouseMove, start, Qt::NoButton);
+    // The thing logs each message as "MSG WPARAM LPARAM".
     const std::string hovered =
-        "1024 " +
+        std::to_string(tesmo::platform::kWmUser) + " " +
         std::to_string(tesmo::protocol::CodeValue(tesmo::protocol::HostNotice::PartHovered)) + " ";
     if (window.NoticesSent() == 0 || !window.LastNoticeAnswered() ||
         !thing.LogHasLineStarting(hovered)) {
@@ -288,8 +290,8 @@ BENCHMARK(BM_OrbitDragOverThing800x600Over300Parts)
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The thing cases open endpoints and starts a thing: both meet in
-    // a runtime folder of this run's own (mkdtemp makes it 0700).
+    // The thing cases open endpoints and start a thing: both meet in a
+    // runtime folder of this run's own (mkdtemp makes it 0700).
     std::string runtimeTemplate =
         std::filesystem::temp_directory_path() / "tesmo-area-bench-XXXXXX";
     if (::mkdtemp(runtimeTemplate.data()) == nullptr) {
