@@ -67,8 +67,6 @@ public:
     // window is current); without a window, just the shutdown. For a peer's
     // close or quit request, a termination signal and the end of the session.
     void CloseSaving();
-    // Notices to things, bounded; see ThingNotices.
-    ThingNotices& Notices() { return notices_; }
 
     // Scene changes (object switches, view loads, the first start, the
     // demo's object changes) run one at a time: each waits and serves
