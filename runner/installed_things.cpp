@@ -1,14 +1,22 @@
 #include "runner/installed_things.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "platform/registry.h"
+#include "shared/text/text_helpers.h"
 
 namespace tesmo::runner {
 
 bool EnsureInstalledThings(const std::string& runnerDir) {
+    std::vector<std::string> removed;
     if (const auto key = platform::RegistryKey::Open(kInstallKeyPath, false)) {
+        // What the user took off the objects bar stays off.
+        if (const std::optional<std::string> ids = key->ReadString(kRemovedThingsValue)) {
+            removed = SplitText(*ids, "|");
+        }
         for (const std::string& name : key->ValueNames()) {
             const std::optional<std::string> data = key->ReadString(name);
             if (data && (data->find("CALC-T1") != std::string::npos ||
@@ -31,6 +39,9 @@ bool EnsureInstalledThings(const std::string& runnerDir) {
     }};
     if (auto key = platform::RegistryKey::Open(kInstallKeyPath, true)) {
         for (const auto& [name, entry] : entries) {
+            if (std::find(removed.begin(), removed.end(), name) != removed.end()) {
+                continue;
+            }
             key->WriteString(name, entry);
         }
     }

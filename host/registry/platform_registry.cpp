@@ -18,6 +18,7 @@ public:
     bool WriteString(const std::string& name, const std::string& value) override {
         return key_.WriteString(name, value);
     }
+    bool DeleteValue(const std::string& name) override { return key_.DeleteValue(name); }
 
 private:
     platform::RegistryKey key_;

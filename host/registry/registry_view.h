@@ -1,7 +1,7 @@
 #pragma once
 // The narrow view of the per-user registry that the install record and the
 // catalogue need: open a key (optionally creating it), list its value names in
-// their stored order, read and write text values. The platform's store sits
+// their stored order, read, write and delete text values. The platform's store sits
 // behind it in the program; tests use an in-memory one.
 
 #include <memory>
@@ -24,6 +24,9 @@ public:
     virtual std::optional<std::string> ReadString(const std::string& name) = 0;
     // Writes a text value; false when the store refused it.
     virtual bool WriteString(const std::string& name, const std::string& value) = 0;
+    // Removes a value; false when the store refused it. Removing a value that
+    // is not there succeeds.
+    virtual bool DeleteValue(const std::string& name) = 0;
 };
 
 // Opens keys of the current user's registry.

@@ -73,6 +73,11 @@ private:
             owner_.Set(path_, name, value);
             return true;
         }
+        bool DeleteValue(const std::string& name) override {
+            std::erase_if(owner_.keys[path_].values,
+                          [&name](const Value& v) { return v.name == name; });
+            return true;
+        }
 
     private:
         FakeRegistry& owner_;

@@ -254,5 +254,32 @@ TEST(InstalledThings, StandardEntriesOnlyWhenCalculatorAndClockAreMissing) {
     }
 }
 
+TEST(InstalledThings, ThingsTheUserRemovedAreNotWrittenAgain) {
+    const struct {
+        const char* name;
+        const char* removed;
+        std::vector<std::string> written;
+    } cases[] = {
+        // The calculator and clock are missing because the user removed them.
+        {"calculator and clock removed", "CALC-T1|CLOCK-T1", {}},
+        // They are missing for another reason: the others come back, not the
+        // calendar.
+        {"calendar removed", "CALEND-T1", {"CALC-T1", "CLOCK-T1", "COMPUTER-T1"}},
+    };
+    for (const auto& c : cases) {
+        const platform::test::ScratchEnvironment scratch;
+        {
+            auto key = platform::RegistryKey::Open(kInstallKeyPath, true);
+            ASSERT_TRUE(key && key->WriteString(kRemovedThingsValue, c.removed));
+        }
+        EnsureInstalledThings("/opt/t/");
+        const auto key = platform::RegistryKey::Open(kInstallKeyPath, false);
+        ASSERT_TRUE(key.has_value()) << c.name;
+        std::vector<std::string> written = key->ValueNames();
+        std::erase(written, kRemovedThingsValue);
+        EXPECT_EQ(written, c.written) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace tesmo::runner
