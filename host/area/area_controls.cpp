@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 #include "host/area/area_bars.h"
 #include "host/area/area_colours.h"
@@ -65,6 +66,32 @@ AreaControls::AreaControls(QWidget& window, const QColor& background) {
                                          bottomRightCorner, bottomLeftCorner}) {
         w->hide();
     }
+    // A skin finds the controls it covers by these names, and names its face
+    // files after them.
+    const std::pair<QWidget*, const char*> skinnable[] = {{dragHandle, "lk_drag"},
+                                                          {closeButton, "lk_ltclose"},
+                                                          {settingsButton, "lk_set"},
+                                                          {questionButton, "lk_ltquest"},
+                                                          {demoButton, "lk_demo"},
+                                                          {objectsLabel, "lk_things"},
+                                                          {zoomKnob, "lk_zoom"},
+                                                          {verticalRotateKnob, "lk_rotvr"},
+                                                          {horizontalRotateKnob, "lk_rotbt"},
+                                                          {bottomRightHandle, "lk_sizerb"},
+                                                          {bottomLeftHandle, "lk_sizelb"}};
+    for (const auto& [control, name] : skinnable) {
+        control->setObjectName(QString::fromLatin1(name));
+    }
+}
+
+void AreaControls::SetBarColour(const QColor& colour) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{captionBar, objectsBar, rightBar, sideBar, bottomBar}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, colour);
+        w->setPalette(p);
+    }
+    tilesBox->SetTileColour(colour);
 }
 
 void AreaControls::InstallEventFilter(QObject* filter) {

@@ -36,6 +36,8 @@ public:
     void Show(const BarsShown& bars);
     // The corners show the background colour.
     void SetCornerColour(const QColor& colour);
+    // The bars, the objects bar's tiles and its scroll bar take a skin's colour.
+    void SetBarColour(const QColor& colour);
     // The window sees the events of every bar, knob and handle (the wheel
     // acts by zone, whatever lies under the pointer).
     void InstallEventFilter(QObject* filter);

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
 
 #include "host/area/area_background.h"
 #include "host/area/area_bars.h"
@@ -22,13 +24,16 @@
 #include "host/area/area_endpoint.h"
 #include "host/area/area_knobs.h"
 #include "host/area/area_placement.h"
+#include "host/area/area_skin.h"
 #include "host/area/area_things.h"
+#include "host/area/built_in_skins.h"
 #include "host/area/demo_mode.h"
 #include "host/area/frame_reports.h"
 #include "host/area/object_tiles_box.h"
 #include "host/area/pointer_watch.h"
 #include "host/area/view_event_routing.h"
 #include "host/context/host_context.h"
+#include "host/start/settings.h"
 #include "platform/tick.h"
 #include "scene3d/gl/scene_view.h"
 #include "shared/protocol/endpoint_names.h"
@@ -79,6 +84,7 @@ AreaWindow::AreaWindow(AreaWindowServices services, int areaIndex)
         *this, FromWindowsColour(static_cast<std::uint32_t>(settings.BackgroundColour)));
     cover_ = std::make_unique<LoadingCover>(*this, this);
     controls_->InstallEventFilter(this);
+    skin_ = new AreaSkin(*this);
     placement_ = std::make_unique<AreaPlacement>(*this, *services_.doubleClicks);
     knobs_ = std::make_unique<AreaKnobs>(*controls_, layout_, scene_, *services_.doubleClicks);
     HookUpControls();
@@ -259,8 +265,59 @@ void AreaWindow::resizeEvent(QResizeEvent* event) {
     LayOut();
     if (firstResize_) {
         firstResize_ = false;
+        // Painting the built-in skins takes a while: the first frame shows
+        // the plain controls, and the skin follows right after it.
+        skinsToMake_ = BuiltInSkinsToMake();
+        if (!skinsToMake_) {
+            WearSkin();
+        }
         RebuildObjectTiles();
     }
+}
+
+bool AreaWindow::BuiltInSkinsToMake() const {
+    const Settings& settings = services_.host->settings;
+    const bool chosenIsBuiltIn = std::find(kBuiltInSkinNames.begin(), kBuiltInSkinNames.end(),
+                                           settings.SkinName) != kBuiltInSkinNames.end();
+    const bool chosenMissing = !QFile::exists(QString::fromStdString(
+        SkinDirFor(services_.host->programDir, settings.SkinName) + "kn_set.bmp"));
+    // A first start makes them; later the chosen built-in skin is made again
+    // only if its folder has gone.
+    return services_.startFlags.FirstStart || services_.startFlags.FreshInstall ||
+           (chosenIsBuiltIn && chosenMissing);
+}
+
+void AreaWindow::MakeBuiltInSkinsAndWearOne() {
+    skinsToMake_ = false;
+    MakeMissingBuiltInSkins(QString::fromStdString(services_.host->programDir + "skins"));
+    WearSkin();
+}
+
+void AreaWindow::WearSkin() {
+    ApplySkin();
+    if (ButtonHue != 0) {
+        skin_->ShiftHue(ButtonHue);
+        RecolourBars();
+    }
+}
+
+void AreaWindow::ApplySkin() {
+    Settings& settings = services_.host->settings;
+    settings.SkinDir = SkinDirFor(services_.host->programDir, settings.SkinName);
+    skin_->Build(QString::fromStdString(settings.SkinDir));
+    RecolourBars();
+}
+
+void AreaWindow::RecolourBars() {
+    if (const std::optional<QColor> colour = skin_->BarColour()) {
+        controls_->SetBarColour(*colour);
+    }
+}
+
+void AreaWindow::ChangeSkin(const std::string& name) {
+    services_.host->settings.SkinName = name;
+    ApplySkin();
+    LayOut();
 }
 
 void AreaWindow::PlaceAtSavedFrame() {
@@ -307,6 +364,9 @@ void AreaWindow::showEvent(QShowEvent* event) {
 void AreaWindow::FirstPaint() {
     Settings& settings = services_.host->settings;
     services_.host->objects.LoadArea = areaIndex_;
+    if (skinsToMake_) {
+        QTimer::singleShot(0, this, [this] { MakeBuiltInSkinsAndWearOne(); });
+    }
     ChooseBackgroundShape(std::to_string(settings.BackgroundShape));
     ColourBackgroundBody();
     if ((services_.startFlags.FirstStart || services_.startFlags.FreshInstall) &&

@@ -37,6 +37,7 @@ namespace tesmo {
 
 class AreaBackground;
 class AreaControls;
+class AreaSkin;
 class AreaKnobs;
 class AreaWindow;
 class DemoMode;
@@ -132,6 +133,18 @@ public:
     ObjectTilesBox& ObjectTiles();
     DemoMode& Demo() { return *demo_; }
 
+    // Covers the window's controls with the faces of the chosen skin
+    // (SkinDir) and gives the bars its colour; a skin without a settings
+    // button face keeps the bars' colour.
+    void ApplySkin();
+    // Switches to another skin folder under the program's "skins/" and lays
+    // the window out again.
+    void ChangeSkin(const std::string& name);
+    AreaSkin& Skin() { return *skin_; }
+    AreaControls& Controls() { return *controls_; }
+    // Hue turn of every skin face, not kept between runs.
+    float ButtonHue = 0;
+
     // The background body: chooses it by a text ("none"/"0", "cube"/"1",
     // "sphere"/"2", "cylinder"/"3"; other texts keep the setting), shows it
     // and covers it with the background picture.
@@ -163,6 +176,11 @@ private:
     void HookUpControls();
     void LayOut();
     void ApplyBars();
+    bool BuiltInSkinsToMake() const;
+    void MakeBuiltInSkinsAndWearOne();
+    // The chosen skin with the button hue.
+    void WearSkin();
+    void RecolourBars();
     void FirstShow();
     void FirstPaint();
     QPoint PointerPosition() const;
@@ -178,6 +196,7 @@ private:
     AreaLayout layout_;
     BarsShown bars_{false, false, false, false, false, false, false};
     std::unique_ptr<AreaControls> controls_;
+    AreaSkin* skin_ = nullptr;
     std::unique_ptr<LoadingCover> cover_;
     std::unique_ptr<AreaPlacement> placement_;
     std::unique_ptr<AreaKnobs> knobs_;
@@ -187,6 +206,8 @@ private:
     bool firstShow_ = true;
     bool firstPaint_ = true;
     bool firstResize_ = true;
+    // The built-in skins are made after the first frame.
+    bool skinsToMake_ = false;
 };
 
 }  // namespace tesmo

@@ -66,6 +66,11 @@ void ObjectTilesBox::Rebuild(const Catalogue& catalogue) {
         tile.panel->setObjectName(QString::fromStdString(ObjectTileName(n)));
         tile.panel->setAutoFillBackground(true);
         tile.panel->setBackgroundRole(QPalette::Button);
+        if (tileColour_.isValid()) {
+            QPalette p = tile.panel->palette();
+            p.setColor(QPalette::Button, tileColour_);
+            tile.panel->setPalette(p);
+        }
         tile.panel->setCursor(Qt::PointingHandCursor);
         tile.picture = new QLabel(tile.panel);
         tile.picture->setScaledContents(true);
@@ -153,6 +158,19 @@ bool ObjectTilesBox::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ObjectTilesBox::SetTileColour(const QColor& colour) {
+    tileColour_ = colour;
+    QPalette bar = scrollBar_->palette();
+    bar.setColor(QPalette::Window, colour);
+    bar.setColor(QPalette::Button, colour);
+    scrollBar_->setPalette(bar);
+    for (const ObjectTile& tile : tiles_) {
+        QPalette p = tile.panel->palette();
+        p.setColor(QPalette::Button, colour);
+        tile.panel->setPalette(p);
+    }
 }
 
 }  // namespace tesmo

@@ -3,6 +3,7 @@
 // with the entry's name and id as its hint, and a thin scroll bar when the
 // tiles are taller than the box. A click on a tile reports its number.
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -37,6 +38,9 @@ public:
     const ObjectTileLayout& Layout() const { return layout_; }
     QScrollBar& ScrollBar() const { return *scrollBar_; }
 
+    // The tiles and the scroll bar take this colour, now and after rebuilds.
+    void SetTileColour(const QColor& colour);
+
     // The picture a tile shows when its entry has none.
     static QImage TemplatePicture();
 
@@ -56,6 +60,8 @@ private:
     std::vector<ObjectTile> tiles_;
     QScrollBar* scrollBar_ = nullptr;
     ObjectTileLayout layout_;
+    // Unset: the tiles keep the style's button colour.
+    QColor tileColour_;
 };
 
 }  // namespace tesmo
