@@ -67,12 +67,10 @@ TEST(PictureButtonPainting, GradientRunsFromTheStatesFaceToItsGradRoundedPerChan
         ASSERT_EQ(image.size(), size);
         for (const int x : {0, 37, 74}) {
             EXPECT_EQ(PixelAt(image, x, 0), expected.Face) << "top row, x " << x;
-            EXPECT_EQ(PixelAt(image, x, 12),
-                      Interpolated(expected.Face, expected.Grad, 12, size.height()))
-                << "middle row, x " << x;
-            EXPECT_EQ(PixelAt(image, x, 24),
-                      Interpolated(expected.Face, expected.Grad, 24, size.height()))
-                << "last row on the image, x " << x;
+            EXPECT_EQ(PixelAt(image, x, 11),
+                      Interpolated(expected.Face, expected.Grad, 11, size.height() - 1))
+                << "a middle row, x " << x;
+            EXPECT_EQ(PixelAt(image, x, 24), expected.Grad) << "bottom row, x " << x;
         }
         EXPECT_EQ(GradientRowColour(expected.Face, expected.Grad, 0, 25), expected.Face);
         EXPECT_EQ(GradientRowColour(expected.Face, expected.Grad, 25, 25), expected.Grad);

@@ -88,11 +88,12 @@ QImage PaintPictureButton(const PictureButtonLook& look, QSize size, VisualState
 
     QPainter painter(&image);
     if (look.Gradient) {
-        // Row height lies just below the image: the grad colour itself is
-        // never seen, only the rows leading to it.
+        // The face colour on the top row and the grad colour on the bottom
+        // row of the button, so both ends of the gradient are seen.
+        const int lastRow = height - 1;
         for (int y = 0; y < height; ++y) {
             painter.fillRect(QRect(0, y, width, 1), QColorFromWindows(GradientRowColour(
-                                                        colours.Face, colours.Grad, y, height)));
+                                                        colours.Face, colours.Grad, y, lastRow)));
         }
     }
 
