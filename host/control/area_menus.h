@@ -3,12 +3,15 @@
 // or the caption bar) with full screen, minimize, the demo, the settings, the
 // objects and the auto-hide switches, and the information menu (the "?"
 // button). Both lead to the about box. The menus act on the current area
-// window.
+// window. The objects menu also adds a picture or the desktop ring to the
+// catalogue and removes the object shown from it.
 
 #include <QObject>
 #include <QPoint>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class QMenu;
 
@@ -36,7 +39,27 @@ public:
     void ToggleAutoHide(int kind);
     void ApplyPanelFlags();
 
+    // Asks for a picture file to add and answers its path, empty when none
+    // was chosen. Unset: a file dialog.
+    std::function<std::string()> choosePicture;
+    // Asks a yes/no question and answers true for yes. Unset: a question box.
+    std::function<bool(const std::string& question)> confirm;
+
+    // Adds the picture the user chooses to the catalogue as a framed picture
+    // and shows it in the current area window.
+    void AddPicture();
+    // Adds the desktop ring to the catalogue and shows it.
+    void AddDesktopRing();
+    // Takes the catalogue object the current area window shows off the
+    // catalogue, once the user agrees. The object stays shown until another
+    // one is chosen.
+    void RemoveShownObject();
+
 private:
+    // Writes the entry, rebuilds the objects bars and shows the entry in the
+    // current area window.
+    void AddEntryAndShow(const std::string& id, const std::string& text);
+
     ControlWindow& control_;
     HostContext& host_;
     std::unique_ptr<AboutBox> about_;

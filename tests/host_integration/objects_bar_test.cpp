@@ -104,8 +104,10 @@ TEST_F(ObjectsBarTest, TilesAndTheObjectsMenuFollowTheCatalogue) {
     for (QAction* action : objects->actions()) {
         items.push_back(action->text().toStdString());
     }
-    EXPECT_EQ(items,
-              (std::vector<std::string>{"Toy 1 \"toy1\"", "Toy 2 \"toy2\"", "Toy 3 \"toy3\""}));
+    // The entries, then (after a separator) the menu's own items.
+    EXPECT_EQ(items, (std::vector<std::string>{"Toy 1 \"toy1\"", "Toy 2 \"toy2\"", "Toy 3 \"toy3\"",
+                                               "", "Add a picture\u2026", "Add the desktop ring",
+                                               "Remove from the objects bar"}));
     menu->close();
 }
 
