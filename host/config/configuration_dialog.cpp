@@ -313,7 +313,7 @@ void ConfigurationDialog::FitTabFont() {
     // pages (it depends on the font the system substitutes), a smaller size
     // keeps every tab name whole.
     const int available = kMinimumWidth - 2;
-    for (int size = 16; size >= 11; --size) {
+    for (int size = 16; size >= 10; --size) {
         pages_->tabBar()->setFont(ArialFont(size, true));
         if (pages_->tabBar()->sizeHint().width() <= available) {
             break;
@@ -387,6 +387,8 @@ void ConfigurationDialog::ShowSettingsPage(int ownerObject, int ownerParam,
     pages_->setTabText(tab, hasOptions && !page.title.empty()
                                 ? QString::fromStdString(page.title).replace('&', "&&")
                                 : QString(kOptionsTabName));
+    // A thing's page title is longer than the tab's own name.
+    FitTabFont();
     FillFromSettings();
     pages_->setCurrentIndex(tab);
     ShowAndActivate();

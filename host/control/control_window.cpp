@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "host/area/demo_mode.h"
+#include "host/config/configuration_dialog.h"
 #include "host/context/host_context.h"
 #include "host/control/close_up_window.h"
 #include "host/registry/platform_registry.h"
@@ -233,6 +234,7 @@ ThingCommandWindows ControlWindow::CommandWindows() {
         OpenCloseUpWindow(part);
     };
     windows.reloadCatalogue = [this] { ReloadCatalogue(); };
+    windows.showSettingsPage = [this](const std::string& page) { ShowSettingsPage(page); };
     windows.shellOpen = [](const std::string& target) { platform::ShellOpen(target); };
     windows.showShutdownDialog = [] {
         if (!platform::ShowSessionShutdownPrompt()) {
@@ -252,6 +254,10 @@ AreaWindowServices ControlWindow::AreaServices() {
     services.openAreaMenu = [this](AreaWindow& area, QPoint at) { OpenAreaMenu(area, at); };
     services.openInformationMenu = [this](QPoint at) { OpenInformationMenu(at); };
     services.closeHost = [this](AreaWindow& area) { SaveViewsAndClose(area); };
+    services.showConfiguration = [this](AreaWindow& area) {
+        host_.objects.CurrentArea = area.AreaIndex();
+        ShowConfiguration();
+    };
     services.switchObject = [this](AreaWindow& area, int index) {
         // Switch measurements read this line (tools/measure-switch.sh).
         if (qEnvironmentVariableIsSet("TESMO_REPORT_FRAMES")) {

@@ -4,19 +4,23 @@
 // timers for pending view loads and spinning parts, the idle hook, the area
 // menus and the orderly shutdown.
 
+#include <QColor>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "host/area/area_window.h"
 #include "host/area/double_click.h"
+#include "host/config/configuration_hooks.h"
 #include "host/control/area_menus.h"
 #include "host/protocol/texture_painting.h"
 #include "host/protocol/thing_commands.h"
@@ -25,10 +29,12 @@
 #include "host/start/install_record.h"
 #include "platform/endpoint.h"
 #include "platform/process_watch.h"
+#include "shared/protocol/message_codes.h"
 
 namespace tesmo {
 
 struct HostContext;
+class ConfigurationDialog;
 
 // The thing runner, started on the first start when it is in the program folder.
 inline constexpr const char* kRunnerProgramName = "tesob";
@@ -109,6 +115,20 @@ public:
     // Closes the configuration dialog before an object switch (unset: none).
     std::function<void()> closeConfiguration;
 
+    // The configuration dialog, made when it is first needed.
+    ConfigurationDialog& Configuration();
+    // The dialog for the current area window (its settings button without
+    // objects, or the menu's "Settings").
+    void ShowConfiguration();
+    // The colour, file and picture choosers the dialog opens; unset ones are
+    // the desktop's own dialogs. Read when the dialog is made.
+    struct Choosers {
+        std::function<std::optional<QColor>(QColor initial)> chooseColour;
+        std::function<std::optional<QString>(QString filter)> chooseFile;
+        std::function<std::optional<QString>()> choosePicture;
+    };
+    Choosers choosers;
+
     // Shows a part from near by in a small close-up window at the pointer and
     // returns when the user has closed it (see RunCloseUpWindow).
     void OpenCloseUpWindow(PartRecord* part);
@@ -142,6 +162,15 @@ private:
     // Starts the runner, reloads the catalogue, turns the demo on and shows
     // the first catalogue object; once per process.
     void RunFirstStart(AreaWindow& area);
+    // A thing's settings page (ShowSettingsPage) into the dialog.
+    void ShowSettingsPage(const std::string& page);
+    ConfigurationHooks ConfigurationLink();
+    // The current number of the object whose settings page the dialog
+    // shows; 0 once it has gone.
+    int SettingsOwnerNumber() const;
+    // A notice with a text in the exchange block to that object, if it is
+    // still there.
+    void TellSettingsOwner(protocol::HostNotice notice, const std::string& text);
 
     HostContext& host_;
     StartFlags startFlags_;
@@ -165,6 +194,13 @@ private:
     std::map<std::int32_t, std::unique_ptr<platform::ProcessWatch>> thingWatches_;
     std::set<std::int32_t> goneThings_;
     bool firstStartDone_ = false;
+    std::unique_ptr<ConfigurationDialog> configuration_;
+    struct SettingsOwner {
+        std::int32_t Window = 0;
+        std::string InstanceId;
+        std::uint16_t Param = 0;
+    };
+    SettingsOwner settingsOwner_;
 };
 
 }  // namespace tesmo

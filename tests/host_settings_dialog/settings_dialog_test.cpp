@@ -1,0 +1,135 @@
+// The caption bar's "settings" button with the real runner: the clock's own
+// page fills the dialog, and an option applied there changes the clock on
+// screen; without objects the button opens the dialog's main page.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+#include <string>
+
+#include "host/area/area_bars.h"
+#include "host/area/area_controls.h"
+#include "host/area/area_skin.h"
+#include "host/area/button/picture_button.h"
+#include "host/area/demo_mode.h"
+#include "host/config/configuration_dialog.h"
+#include "host/config/options_grid.h"
+#include "scene3d/gl/scene_view.h"
+#include "tests/host_integration/in_process_host.h"
+
+namespace tesmo::testing {
+namespace {
+
+// The share of a picture's pixels that are strongly red.
+double RedShare(const QImage& picture) {
+    if (picture.isNull()) {
+        return 0.0;
+    }
+    qint64 red = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 70 && c.blue() < 70 ? 1 : 0;
+        }
+    }
+    return static_cast<double>(red) / (static_cast<double>(picture.width()) * picture.height());
+}
+
+class SettingsDialog : public ::testing::Test {
+protected:
+    // Serves the host until done() holds, at most 20 s; whether it held.
+    bool WaitFor(const std::function<bool()>& done) {
+        for (int waited = 0; waited < 20000; waited += 50) {
+            if (done()) {
+                return true;
+            }
+            h.Pump(50);
+        }
+        return done();
+    }
+    bool Shows(const std::string& id) {
+        for (int n = 1; n <= h.host.objects.ObjectCount(); ++n) {
+            const ObjectRecord* object = h.host.objects.ObjectAt(n);
+            if (object->CatalogueId == id && object->PartCount > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // A press on the settings button's face, as the user makes it.
+    void ClickSettings() {
+        AreaControls& controls = h.Area().Controls();
+        QWidget* face = h.Area().Skin().SkinButtonOf(controls.settingsButton);
+        QWidget* target = face != nullptr ? face : static_cast<QWidget*>(controls.settingsButton);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    }
+    // The option's row in the grid (0 for the first option), or -1.
+    int RowOf(const std::string& option) {
+        const auto& options = h.control->Configuration().Grid().Options();
+        for (std::size_t n = 0; n < options.size(); ++n) {
+            if (options[n].name == option) {
+                return static_cast<int>(n);
+            }
+        }
+        return -1;
+    }
+
+    InProcessHost h{true};
+};
+
+TEST_F(SettingsDialog, TheClocksFrameColourAppliedInTheDialogShowsOnScreen) {
+    int colourChoices = 0;
+    h.control->choosers.chooseColour = [&colourChoices](QColor) {
+        ++colourChoices;
+        return std::optional<QColor>(QColor(255, 0, 0));
+    };
+    ASSERT_TRUE(WaitFor([this] { return Shows("CALC-T1"); }))
+        << "the first start shows the calculator";
+    h.Area().Demo().StopQuietly();
+    const int clock = h.host.catalogue.FindById("CLOCK-T1");
+    ASSERT_NE(clock, 0);
+    h.control->SwitchObject(clock);
+    ASSERT_TRUE(WaitFor([this] { return Shows("CLOCK-T1") && !Shows("CALC-T1"); }));
+    h.Pump(300);
+    const double redBefore = RedShare(h.Area().View().GrabFrame());
+
+    ClickSettings();
+    ConfigurationDialog& dialog = h.control->Configuration();
+    ASSERT_TRUE(WaitFor([&] { return dialog.isVisible() && RowOf("Frame Color") >= 0; }))
+        << "the clock answered with its page";
+    auto* pages = dialog.findChild<QTabWidget*>("pages");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), "Clock Settings");
+
+    dialog.Grid().ClickCell(RowOf("Frame Color"), 1);
+    EXPECT_EQ(colourChoices, 1);
+    EXPECT_EQ(dialog.Grid().Options()[static_cast<std::size_t>(RowOf("Frame Color"))].value, "255")
+        << "red as a Windows colour value";
+    auto* apply = dialog.findChild<QPushButton*>("applyButton");
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton);
+
+    EXPECT_TRUE(WaitFor([&] { return RedShare(h.Area().View().GrabFrame()) > redBefore + 0.02; }))
+        << "the clock's frame turned red (red share before " << redBefore << ")";
+}
+
+TEST_F(SettingsDialog, WithoutObjectsTheButtonOpensTheMainSettings) {
+    ASSERT_TRUE(WaitFor([this] { return Shows("CALC-T1"); }));
+    h.Area().Demo().StopQuietly();
+    while (h.host.objects.ObjectCount() > 0) {
+        h.host.objects.RemoveObject(h.host.objects.ObjectCount());
+    }
+    ClickSettings();
+    ConfigurationDialog& dialog = h.control->Configuration();
+    ASSERT_TRUE(WaitFor([&] { return dialog.isVisible(); }));
+    auto* pages = dialog.findChild<QTabWidget*>("pages");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), "Main Settings");
+}
+
+}  // namespace
+}  // namespace tesmo::testing
