@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/area/area_bars.h"
 #include "host/area/area_controls.h"
@@ -129,6 +130,52 @@ TEST_F(SettingsDialog, WithoutObjectsTheButtonOpensTheMainSettings) {
     auto* pages = dialog.findChild<QTabWidget*>("pages");
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->tabText(pages->currentIndex()), "Main Settings");
+}
+
+// The dialog's options go to the object whose page it shows, under that
+// object's number at the time of Apply; once the object is gone, to nobody.
+TEST(SettingsDialogOwner, OptionsFollowTheOwnerAndAreDroppedOnceItIsGone) {
+    const struct {
+        const char* guards;
+        bool removeOwner;
+    } cases[] = {
+        {"an object before the owner goes: the owner, renumbered, still gets them", false},
+        {"the owner goes: the object that takes its number gets nothing", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.guards);
+        InProcessHost h;
+        const std::string model = FourCubeModel(h.programDir);
+        h.StartThing(model);
+        const TestThing second = h.StartThing(model);
+        const TestThing third = h.StartThing(model);
+        ASSERT_EQ(h.host.objects.ObjectCount(), 3);
+        // The second object shows its (empty) page, with 7 as its own word.
+        ASSERT_TRUE(h.Act(second, "command 1012 " + std::to_string((2 << 16) + 7)));
+        ASSERT_TRUE(h.control->Configuration().isVisible());
+        ASSERT_EQ(h.control->Configuration().OwnerObject(), 2);
+
+        h.host.objects.RemoveObject(c.removeOwner ? 2 : 1);
+        h.Pump(50);
+        h.control->Configuration().Apply();
+        h.Pump(200);
+
+        const auto applied = [](const TestThing& thing) {
+            std::vector<std::string> found;
+            for (const std::string& notice : thing.Notices()) {
+                if (notice.rfind("1014 ", 0) == 0) {
+                    found.push_back(notice);
+                }
+            }
+            return found;
+        };
+        // Either way the third object, which now has number 2, is not the owner.
+        EXPECT_TRUE(applied(third).empty());
+        if (!c.removeOwner) {
+            EXPECT_EQ(applied(second),
+                      std::vector<std::string>{"1014 " + std::to_string((1 << 16) + 7)});
+        }
+    }
 }
 
 }  // namespace
