@@ -92,6 +92,13 @@ void AreaControls::SetBarColour(const QColor& colour) {
         w->setPalette(p);
     }
     tilesBox->SetTileColour(colour);
+    // The title stays readable on dark bars.
+    const bool dark = 299 * colour.red() + 587 * colour.green() + 114 * colour.blue() < 128000;
+    for (QWidget* label : std::initializer_list<QWidget*>{title, objectsLabel}) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, dark ? QColor(Qt::white) : QColor(Qt::black));
+        label->setPalette(p);
+    }
 }
 
 void AreaControls::InstallEventFilter(QObject* filter) {

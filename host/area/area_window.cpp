@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "host/area/area_background.h"
@@ -538,6 +539,11 @@ void AreaWindow::CloseClicked() {
 }
 
 void AreaWindow::SettingsClicked() {
+    // Measurements of how soon the dialog shows read this line
+    // (tools/measure-settings.sh).
+    if (qEnvironmentVariableIsSet("TESMO_REPORT_FRAMES")) {
+        std::fprintf(stderr, "tesmo: settings asked %u\n", platform::TickCount());
+    }
     if (!AskThingForSettings(services_.host->objects, areaIndex_) && services_.showConfiguration) {
         services_.showConfiguration(*this);
     }

@@ -17,10 +17,12 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 
 #include "host/config/colour_swatch.h"
 #include "host/config/options_grid.h"
@@ -29,6 +31,7 @@
 #include "host/paint/image/colour_ref.h"
 #include "host/start/program_dir.h"
 #include "host/start/settings.h"
+#include "platform/tick.h"
 #include "shared/protocol/settings_page.h"
 
 namespace tesmo {
@@ -366,6 +369,10 @@ void ConfigurationDialog::ShowAndActivate() {
     show();
     raise();
     activateWindow();
+    // Measurements of how soon the dialog shows read this (see
+    // tools/measure-settings.sh).
+    reportShown_ = qEnvironmentVariableIsSet("TESMO_REPORT_FRAMES");
+    update();
 }
 
 void ConfigurationDialog::ShowFor() {
@@ -522,6 +529,13 @@ void ConfigurationDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(paint::ToQColor(kFrameColour));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (reportShown_) {
+        reportShown_ = false;
+        // The children paint after the window itself, in the same pass.
+        QTimer::singleShot(0, this, [] {
+            std::fprintf(stderr, "tesmo: dialog shown %u\n", platform::TickCount());
+        });
+    }
 }
 
 void ConfigurationDialog::hideEvent(QHideEvent* event) {

@@ -116,6 +116,8 @@ private:
     int ownerParam_ = 0;
     bool skinsListed_ = false;
     bool placed_ = false;
+    // Report the time of the next full paint on stderr.
+    bool reportShown_ = false;
 };
 
 }  // namespace tesmo
