@@ -132,8 +132,8 @@ TEST_F(SettingsDialog, WithoutObjectsTheButtonOpensTheMainSettings) {
     EXPECT_EQ(pages->tabText(pages->currentIndex()), "Main Settings");
 }
 
-// The dialog's options go to the object whose page it shows, under that
-// object's number at the time of Apply; once the object is gone, to nobody.
+// The dialog's options and skin go to the object whose page it shows, under
+// that object's number at the time of Apply; once the object is gone, to nobody.
 TEST(SettingsDialogOwner, OptionsFollowTheOwnerAndAreDroppedOnceItIsGone) {
     const struct {
         const char* guards;
@@ -163,7 +163,8 @@ TEST(SettingsDialogOwner, OptionsFollowTheOwnerAndAreDroppedOnceItIsGone) {
         const auto applied = [](const TestThing& thing) {
             std::vector<std::string> found;
             for (const std::string& notice : thing.Notices()) {
-                if (notice.rfind("1014 ", 0) == 0) {
+                // SettingsApplied, and SkinChanged from the skin Apply sets again.
+                if (notice.rfind("1014 ", 0) == 0 || notice.rfind("1023 ", 0) == 0) {
                     found.push_back(notice);
                 }
             }
@@ -172,8 +173,9 @@ TEST(SettingsDialogOwner, OptionsFollowTheOwnerAndAreDroppedOnceItIsGone) {
         // Either way the third object, which now has number 2, is not the owner.
         EXPECT_TRUE(applied(third).empty());
         if (!c.removeOwner) {
+            const std::string param = std::to_string((1 << 16) + 7);
             EXPECT_EQ(applied(second),
-                      std::vector<std::string>{"1014 " + std::to_string((1 << 16) + 7)});
+                      (std::vector<std::string>{"1014 " + param, "1023 " + param}));
         }
     }
 }
