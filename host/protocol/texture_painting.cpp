@@ -1,13 +1,9 @@
 #include "host/protocol/texture_painting.h"
 
-#include <QApplication>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
-#include <QStyle>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,11 +14,11 @@
 
 #include "host/context/host_context.h"
 #include "host/paint/image/bmp_file.h"
-#include "host/paint/image/gaussian_blur.h"
 #include "host/paint/image/pixel_format.h"
 #include "host/paint/overlay/text_overlay.h"
 #include "host/paint/script/drawing_script.h"
 #include "host/paint/script/script_file.h"
+#include "host/protocol/file_card.h"
 #include "host/scene/table/object_records.h"
 #include "platform/desktop.h"
 #include "platform/runtime_dir.h"
@@ -41,32 +37,6 @@ namespace {
 
 QString ToQString(const std::string& text) {
     return QString::fromLocal8Bit(text.c_str());
-}
-
-// Side of the file icon painted for a FileIcon request.
-constexpr int kFileIconSide = 32;
-
-// The file's icon, blurred, with the file's name over it.
-QImage PaintFileIconPicture(const std::string& fileName) {
-    const QFileInfo info(ToQString(fileName));
-    QIcon icon = QFileIconProvider().icon(info);
-    if (icon.isNull() && QApplication::style() != nullptr) {
-        icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
-    }
-    QImage image(kFileIconSide, kFileIconSide, paint::kPaintFormat);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        icon.paint(&painter, image.rect());
-    }
-    paint::GaussianBlur(image, 1);
-    {
-        QPainter painter(&image);
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(0, 0, image.width(), image.height()), Qt::AlignLeft | Qt::AlignTop,
-                         info.fileName());
-    }
-    return image;
 }
 
 // The sample picture "RANDOMIZE" stands for; every run draws anew.
@@ -217,10 +187,10 @@ void TexturePainter::PaintOverlay(PartRecord& part, const std::string& overlayTe
 }
 
 void TexturePainter::PaintFileIcon(PartRecord& part, const std::string& fileName) {
-    if (!RegularFileExists(fileName)) {
+    if (!QFileInfo::exists(ToQString(fileName))) {
         return;  // nothing to show: the part keeps its texture
     }
-    BindPainted(part, PaintFileIconPicture(fileName));
+    BindPainted(part, PaintFileCard(fileName));
 }
 
 void TexturePainter::TakeScreenSnapshot(PartRecord& part) {

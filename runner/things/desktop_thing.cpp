@@ -15,7 +15,13 @@ constexpr std::int32_t kHolderPart = 21;
 constexpr std::int32_t kPlanePart = 7;
 constexpr std::int32_t kWhite = 16777215;
 // The back card stands just behind the front one, facing the other way.
+// Planes are drawn from both sides, so whichever card is nearer the eye is
+// the one seen: the back card must lie behind the front card's face, or each
+// side would show the other card's picture from behind, mirrored.
 constexpr float kBackCardOffset = 0.01F;
+// The ring is grown as the shipped models are, so it fills the area's
+// default view and the names on the cards can be read.
+constexpr float kRingScale = 2.5F;
 
 }  // namespace
 
@@ -45,10 +51,16 @@ void DesktopThing::PartListArrived(ThingLink& link, std::string_view partList) {
         PaintCard(link, icon.Front, icon.Path, name);
         PaintCard(link, icon.Back, icon.Path, name);
         link.SetNumber(icon.Holder, PropertyCode::TurnAngle, IconTurnDegrees(number, count));
+        for (const PropertyCode scale :
+             {PropertyCode::ScaleX, PropertyCode::ScaleY, PropertyCode::ScaleZ}) {
+            link.SetNumber(icon.Holder, scale, kRingScale);
+        }
+        // A plane faces along its holder's z axis: standing out along that
+        // axis, the card faces away from the ring's centre, so the ring reads
+        // from outside, and a card on the far side shows its back card.
         const float radius = IconRingRadius(services_.CoinFlip());
-        link.SetNumber(icon.Front, PropertyCode::PositionX, radius);
-        link.SetNumber(icon.Back, PropertyCode::PositionX, radius);
-        link.SetNumber(icon.Back, PropertyCode::PositionZ, kBackCardOffset);
+        link.SetNumber(icon.Front, PropertyCode::PositionZ, radius);
+        link.SetNumber(icon.Back, PropertyCode::PositionZ, radius - kBackCardOffset);
         link.SetNumber(icon.Back, PropertyCode::TurnAngle, 180.0F);
         icons_.push_back(std::move(icon));
     }

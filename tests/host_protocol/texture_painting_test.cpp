@@ -25,6 +25,7 @@
 #include "host/paint/overlay/text_overlay.h"
 #include "host/paint/script/drawing_script.h"
 #include "host/paint/script/script_file.h"
+#include "host/protocol/file_card.h"
 #include "host/protocol/texture_painting.h"
 #include "host/scene/table/object_table.h"
 #include "scene3d/flat_shapes.h"
@@ -291,7 +292,7 @@ TEST_F(TexturePaintingTest, PaintingNeedsNoWritableProgramFolder) {
          throughFile([&](const QString& out) { return paint::PaintScriptFile(request, out); }),
          QSize(40, 30)},
         {"FileIcon", [&](TexturePainter& p, PartRecord& r) { p.PaintFileIcon(r, iconFile); },
-         QImage(), QSize(32, 32)},
+         QImage(), QSize(kFileCardSide, kFileCardSide)},
         {"RandomPicture", [](TexturePainter& p, PartRecord& r) { p.BindPicture(r, "Randomize"); },
          QImage(), QSize(250, 250)},
     };
@@ -352,7 +353,7 @@ TEST_F(TexturePaintingTest, FileIconsAndSnapshots) {
     EXPECT_FALSE(Material().textureEnabled) << "no file, no icon";
     painter->PaintFileIcon(part, folder.Write("notes.txt", "x"));
     ASSERT_TRUE(Material().textureEnabled);
-    EXPECT_EQ(Material().TextureImage().size(), QSize(32, 32));
+    EXPECT_EQ(Material().TextureImage().size(), QSize(kFileCardSide, kFileCardSide));
 
     QImage screen(40, 30, QImage::Format_RGB888);
     screen.fill(Qt::yellow);

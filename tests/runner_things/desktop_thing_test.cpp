@@ -96,11 +96,13 @@ TEST_F(DesktopThingTest, FourEntriesStandAtQuarterTurns) {
             EXPECT_EQ(host_.Text(card, PropertyCode::FileIcon), PathOf(names[i])) << i;
             EXPECT_EQ(host_.Text(card, PropertyCode::HintText), IconHintText(names[i])) << i;
             EXPECT_FLOAT_EQ(host_.Number(card, PropertyCode::FrontDiffuse), 16777215.0F) << i;
-            // Odd cards draw "near", even cards "far".
-            EXPECT_FLOAT_EQ(host_.Number(card, PropertyCode::PositionX), i % 2 == 0 ? 1.0F : 2.0F)
-                << i;
         }
-        EXPECT_FLOAT_EQ(host_.Number(icon.Back, PropertyCode::PositionZ), 0.01F) << i;
+        // Odd cards draw "near", even cards "far"; the back card stands
+        // behind the front card's face.
+        const float radius = i % 2 == 0 ? 1.0F : 2.0F;
+        EXPECT_FLOAT_EQ(host_.Number(icon.Front, PropertyCode::PositionZ), radius) << i;
+        EXPECT_FLOAT_EQ(host_.Number(icon.Back, PropertyCode::PositionZ), radius - 0.01F) << i;
+        EXPECT_FLOAT_EQ(host_.Number(icon.Holder, PropertyCode::ScaleX), 2.5F) << i;
         EXPECT_FLOAT_EQ(host_.Number(icon.Back, PropertyCode::TurnAngle), 180.0F) << i;
         EXPECT_FALSE(host_.Numbers.contains({icon.Front, PropertyCode::TurnAngle})) << i;
     }
