@@ -15,7 +15,7 @@ std::unique_ptr<Thing> MakeThing(ThingKind kind, const std::string& runnerDir,
         case ThingKind::Calculator:
             break;
         case ThingKind::Picture:
-            return std::make_unique<PictureThing>();
+            return std::make_unique<PictureThing>(runnerDir);
         case ThingKind::Clock:
             return std::make_unique<ClockThing>(runnerDir, services.Now);
         case ThingKind::Desktop:
