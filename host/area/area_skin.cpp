@@ -83,6 +83,9 @@ void AreaSkin::Cover(Slot& slot, const QString& folder) {
     button->installEventFilter(this);
     if (auto* plainButton = qobject_cast<QAbstractButton*>(&plain)) {
         connect(button, &PictureButton::clicked, plainButton, &QAbstractButton::click);
+        // A switch (the demo button) shows its pressed face while it is on.
+        button->SetLatched(plainButton->isChecked());
+        connect(plainButton, &QAbstractButton::toggled, button, &PictureButton::SetLatched);
     }
     slot.Skinned = button;
 }

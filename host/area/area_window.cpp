@@ -64,7 +64,7 @@ AreaWindow::AreaWindow(AreaWindowServices services, int areaIndex)
 
     ViewInputHooks hooks;
     hooks.pick = [this](QPoint p) { return view_->PickAt(p).node; };
-    hooks.stopDemo = [this] { demo_->StopByPress(); };
+    hooks.stopDemo = [this] { return demo_->StopByPress(); };
     hooks.makeCurrentArea = [this] { services_.host->objects.CurrentArea = areaIndex_; };
     hooks.openAreaMenu = [this](QPoint p) { OpenAreaMenu(view_->mapToGlobal(p) + QPoint(1, 1)); };
     hooks.setCursor = [this](ViewCursor c) { view_->setCursor(CursorShapeOf(c)); };
@@ -104,6 +104,10 @@ AreaWindow::AreaWindow(AreaWindowServices services, int areaIndex)
     };
     demo_ = std::make_unique<DemoMode>(*services_.host, scene_, *this, areaIndex_,
                                        std::move(demoHooks));
+    // The demo button stays down while the demo runs, however it started or stopped.
+    controls_->demoButton->setCheckable(true);
+    connect(demo_.get(), &DemoMode::RunningChanged, controls_->demoButton,
+            &QAbstractButton::setChecked);
 
     if (areaIndex_ == 1) {
         ReportFramesWhenAsked(*view_, this);
@@ -420,7 +424,15 @@ void AreaWindow::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    const QByteArray typed = event->text().toLatin1();
+    // Escape leaves full screen; otherwise the things get it as a character
+    // (the calculator clears), whatever text the keyboard gave the key.
+    if (event->key() == Qt::Key_Escape && IsFullScreen()) {
+        ToggleFullScreen();
+        event->accept();
+        return;
+    }
+    const QByteArray typed =
+        event->key() == Qt::Key_Escape ? QByteArray(1, '\x1b') : event->text().toLatin1();
     if (typed.isEmpty()) {
         QWidget::keyPressEvent(event);
         return;

@@ -110,6 +110,7 @@ void DemoMode::SetOn(bool on) {
         objectTimer_.stop();
         hintTimer_.stop();
     }
+    emit RunningChanged(on_);
 }
 
 void DemoMode::Toggle() {
@@ -126,13 +127,14 @@ void DemoMode::TurnOnQuietly() {
     SetOn(true);
 }
 
-void DemoMode::StopByPress() {
+bool DemoMode::StopByPress() {
     if (!on_) {
-        return;
+        return false;
     }
     SetOn(false);
     HideHint();
     NotifyThings(false);
+    return true;
 }
 
 void DemoMode::StopQuietly() {

@@ -53,7 +53,9 @@ public:
     // On without telling anyone (the first start).
     void TurnOnQuietly();
     // Off by a press in the view: hint and cone go, the things are told.
-    void StopByPress();
+    // Answers whether the demo was running, so that a menu this press opens
+    // can go by what the user saw.
+    bool StopByPress();
     // Off by a tile click: nothing is told.
     void StopQuietly();
     // Off by a click on the loading picture; the swing restarts next time.
@@ -80,6 +82,10 @@ public:
     bool TimersActive() const;
     // Hides the hint panel and the cone.
     void HideHint();
+
+signals:
+    // The demo started or stopped, whichever way.
+    void RunningChanged(bool on);
 
 private:
     void SetOn(bool on);

@@ -47,6 +47,7 @@ int PointerWatch::TakeZoneAt(QPoint screenPoint) {
 }
 
 void PointerWatch::UpdatePartHint(std::uint32_t now) {
+    input_.DropHintIfCameraMoved();
     if (input_.HideHintRequest) {
         partHint_->hide();
         input_.HideHintRequest = false;

@@ -55,9 +55,7 @@ void ViewInput::Notify(const PickedPart& picked, std::int32_t code) {
 }
 
 void ViewInput::Press(ViewButton button, QPoint point, std::uint32_t tick) {
-    if (hooks_.stopDemo) {
-        hooks_.stopDemo();
-    }
+    pressStoppedDemo_ = hooks_.stopDemo && hooks_.stopDemo();
     const bool isDouble = doubleClicks_.Press(point, tick);
     if (hooks_.makeCurrentArea) {
         hooks_.makeCurrentArea();
@@ -90,6 +88,7 @@ void ViewInput::Hover(QPoint point) {
         } else {
             PartHint = hint;
             HintedPart = picked.part;
+            hintCameraView_ = camera_.ViewMatrix();
         }
         if (hooks_.setCursor && (buttonPart || dragPart)) {
             hooks_.setCursor(buttonPart ? ViewCursor::PointingHand : ViewCursor::SizeAll);
@@ -202,7 +201,14 @@ void ViewInput::Release(QPoint point) {
         hooks_.openAreaMenu(point);
     }
     pressPick_ = nullptr;
+    pressStoppedDemo_ = false;
     button_ = ViewButton::None;
+}
+
+void ViewInput::DropHintIfCameraMoved() {
+    if (!PartHint.empty() && camera_.ViewMatrix() != hintCameraView_) {
+        HideHintRequest = true;
+    }
 }
 
 void ViewInput::Wheel(int delta, WheelAction action) {

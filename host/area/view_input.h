@@ -4,6 +4,7 @@
 // things that own the parts under the pointer. Free of widgets, so every rule
 // can be driven and checked directly; the area window feeds it its events.
 
+#include <QMatrix4x4>
 #include <QPoint>
 #include <QVector3D>
 
@@ -50,8 +51,9 @@ inline constexpr int kRightClickSlack = 5;
 struct ViewInputHooks {
     // The nearest scene object drawn in the 3 x 3 square around a view point.
     std::function<scene3d::Node*(QPoint viewPoint)> pick;
-    // Switches the window's demo mode off when it is on (a press stops it).
-    std::function<void()> stopDemo;
+    // Switches the window's demo mode off when it is on (a press stops it);
+    // answers whether it was on.
+    std::function<bool()> stopDemo;
     // Makes this window the current area.
     std::function<void()> makeCurrentArea;
     // Opens the area menu at a view point.
@@ -76,6 +78,9 @@ public:
     scene3d::Node* PressPick() const { return pressPick_; }
     // Forgets that object (it is about to be freed).
     void ForgetPressPick() { pressPick_ = nullptr; }
+    // Whether the press still being handled stopped a running demo. The area
+    // menu a right click opens reads it: the user saw the demo running.
+    bool PressStoppedDemo() const { return pressStoppedDemo_; }
 
     // Lowest and highest camera height; moves that leave them are undone.
     float MinCameraHeight = -32000.0F;
@@ -88,6 +93,10 @@ public:
     const PartRecord* HintedPart = nullptr;
     std::uint32_t LastMoveTick = 0;
     bool HideHintRequest = false;
+    // Once the camera moved, whatever moved it, the part under the pointer
+    // is no longer the one the hint names: the hint, shown or waiting, goes
+    // (HideHintRequest), and comes back only when the pointer moves again.
+    void DropHintIfCameraMoved();
 
 private:
     struct PickedPart {
@@ -112,6 +121,9 @@ private:
     QPoint pressPoint_;
     QPoint lastPoint_;
     scene3d::Node* pressPick_ = nullptr;
+    bool pressStoppedDemo_ = false;
+    // The camera's view when the hinted part was found under the pointer.
+    QMatrix4x4 hintCameraView_;
 };
 
 // The wheel's action for a pointer zone: over the shown zoom and rotate bar

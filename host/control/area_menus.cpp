@@ -94,9 +94,17 @@ void AreaMenus::OpenAreaMenu(AreaWindow& area, QPoint screenPoint) {
             control_.Area(n)->showMinimized();
         }
     });
-    connect(menu.addAction("Demo on/off"), &QAction::triggered, this, [this] {
-        if (AreaWindow* a = control_.CurrentArea())
+    // The right press that opened the menu over the view has already stopped
+    // the demo; the item goes by what the user saw before it.
+    const bool demoSeenOn = area.Demo().On() || area.Input().PressStoppedDemo();
+    QAction* demo = menu.addAction("Demo on/off");
+    demo->setCheckable(true);
+    demo->setChecked(demoSeenOn);
+    connect(demo, &QAction::triggered, this, [this, demoSeenOn] {
+        AreaWindow* a = control_.CurrentArea();
+        if (a != nullptr && a->Demo().On() != !demoSeenOn) {
             a->DemoClicked();
+        }
     });
     connect(menu.addAction("Settings"), &QAction::triggered, this, [this] {
         if (AreaWindow* a = control_.CurrentArea())

@@ -92,7 +92,9 @@ void CalculatorThing::PartReleased(ThingLink& link, std::int32_t) {
 }
 
 void CalculatorThing::KeyTyped(ThingLink& link, std::int32_t character) {
-    if (calculator_.TypeCharacter(character)) {
+    // Escape clears, as the "C" key does.
+    constexpr std::int32_t kEscape = 27;
+    if (calculator_.TypeCharacter(character == kEscape ? 'C' : character)) {
         ShowDisplay(link);
     }
 }

@@ -59,7 +59,10 @@ protected:
             const auto it = drawnAt.find({p.x(), p.y()});
             return it == drawnAt.end() ? nullptr : it->second;
         };
-        hooks.stopDemo = [this] { ++demoStops; };
+        hooks.stopDemo = [this] {
+            ++demoStops;
+            return true;
+        };
         hooks.openAreaMenu = [this](QPoint p) { menus.push_back(p); };
         hooks.setCursor = [this](ViewCursor c) { cursor = c; };
         input = std::make_unique<ViewInput>(host, *camera, doubleClicks, std::move(hooks));

@@ -209,7 +209,12 @@ QImage PictureButton::RenderFace() const {
     PictureButtonLook look = look_;
     look.Font = font();
     look.Enabled = isEnabled();
-    return PaintPictureButton(look, size(), state_);
+    return PaintPictureButton(look, size(), latched_ ? VisualState::Down : state_);
+}
+
+void PictureButton::SetLatched(bool on) {
+    latched_ = on;
+    update();
 }
 
 void PictureButton::Click() {

@@ -135,6 +135,11 @@ public:
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result);
 
+    // A latched button shows its pressed look whatever the pointer does, as
+    // a switch that is on.
+    bool Latched() const { return latched_; }
+    void SetLatched(bool on);
+
     VisualState State() const { return state_; }
     // The face as it is painted now.
     QImage RenderFace() const;
@@ -179,6 +184,7 @@ private:
     VisualState state_ = VisualState::Normal;
     bool ctl3D_ = true;
     bool hotTrack_ = true;
+    bool latched_ = false;
     bool cancel_ = false;
     bool default_ = false;
     int modalResult_ = 0;
