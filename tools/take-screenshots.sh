@@ -7,6 +7,8 @@
 #   docs/calculator.png, docs/calendar.png, docs/clock.png, docs/computer.png
 #                               the four standard things after a first start
 #                               with the runner, each picked from its tile.
+#   docs/desktop-ring.png       the desktop ring made from a desktop folder
+#                               with a few sample entries.
 # Each run uses a private program folder, home, runtime and config folder.
 # Needs a build with tests (build/tests/tesmo-test-thing) and ImageMagick;
 # installs xdotool when it is missing.
@@ -88,5 +90,25 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
     xdotool mousemove 900 700
     shoot "$name.png" 6
   done
+  stop_tesmo $host "$TESMO_BUILD/bin"
+
+  # 4. The desktop ring, from a desktop folder with a few sample entries.
+  prepare
+  cp -r "$TESMO_BUILD/bin/." "$SCRATCH/run/program/"
+  mkdir -p "$HOME/Desktop/Projects"
+  echo "Quarterly figures" > "$HOME/Desktop/report.txt"
+  echo "Buy milk" > "$HOME/Desktop/notes"
+  convert -size 64x48 gradient:orange-purple "$HOME/Desktop/holiday-photos-2026.png"
+  printf "#!/bin/sh\n" > "$HOME/Desktop/backup.sh"
+  ini "BACKOBSHP=0"
+  registry "%25PATH%25=$SCRATCH/run/program/" \
+    "DESKTOP-1=name:Desktop|id:DESKTOP-1|run:tesob|clpar:desktop|pic:desktopT1.bmp|dir:$SCRATCH/run/program/"
+  "$SCRATCH/run/program/tesmo" > "$SCRATCH/tesmo4.log" 2>&1 &
+  host=$!
+  sleep 4
+  # Its tile is the only one until the runner enters its standard things.
+  xdotool mousemove 46 84 click 1
+  xdotool mousemove 900 700
+  shoot desktop-ring.png 6
   stop_tesmo $host "$TESMO_BUILD/bin"
 '
