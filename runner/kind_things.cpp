@@ -38,10 +38,7 @@ void CalculatorThingBase::SettingsFileLoaded(ThingLink& link,
     if (lines.size() < 4) {
         return;
     }
-    link.SetFlag(Part("panel"), PropertyCode::Visible, false);
-    link.SetPartColour(Part("drag"), settings_.MainColour);
-    link.SetText(Part("drag"), PropertyCode::TexturePicture, settings_.PanelPicture);
-    ColourKeys(link);
+    ApplyLook(link);
 }
 
 std::string CalculatorThingBase::SettingsPage() const {
@@ -50,10 +47,17 @@ std::string CalculatorThingBase::SettingsPage() const {
 
 void CalculatorThingBase::SettingsApplied(ThingLink& link, const std::vector<std::string>& values) {
     TakeSettingsValues(settings_, values);
+    ApplyLook(link);
+}
+
+void CalculatorThingBase::ApplyLook(ThingLink& link) {
+    // The casing takes the colour over its own grey surface, so it stays a
+    // shade darker than the keys whatever the colour. A picture, generated
+    // ones included, only ever fills the framed insert in the lid: spread over
+    // the whole casing it would read as stains.
     link.SetPartColour(Part("drag"), settings_.MainColour);
-    link.SetPartColour(Part("panel"), settings_.MainColour);
+    link.SetPartColour(Part("lid"), settings_.MainColour);
     link.SetText(Part("panel"), PropertyCode::TexturePicture, settings_.PanelPicture);
-    link.SetText(Part("drag"), PropertyCode::TexturePicture, settings_.PanelPicture);
     ColourKeys(link);
 }
 
@@ -102,8 +106,12 @@ std::string ClockFaceScriptParameters(bool facePictureExists) {
 }
 
 void ClockThingBase::ApplyLook(ThingLink& link) {
+    // The frame keeps its own silver surface under the frame colour; the
+    // frame picture goes into the flat ring between frame and dial, where it
+    // is seen as a picture behind a ring-shaped window rather than wrapped
+    // round the frame's tube.
     const std::string frame = link.ResolvePictureName(settings_.FramePicture);
-    link.SetText(Part("obod"), PropertyCode::TexturePicture, frame);
+    link.SetText(Part("inlay"), PropertyCode::TexturePicture, frame);
     link.SetPartColour(Part("obod"), settings_.FrameColour);
     const std::string face = link.ResolvePictureName(settings_.FacePicture);
     // The script draws its own face when the picture is missing (ppr3).

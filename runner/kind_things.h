@@ -43,6 +43,9 @@ public:
     const CalculatorSettings& Settings() const { return settings_; }
 
 protected:
+    // The casing (body and lid) in the main colour, the panel picture in the
+    // lid's insert, and the keys in their colours.
+    void ApplyLook(ThingLink& link);
     // The keys in the number, other and memory keys colours (Clear keeps its face).
     void ColourKeys(ThingLink& link);
 
@@ -67,7 +70,8 @@ public:
     const ClockSettings& Settings() const { return settings_; }
 
 protected:
-    // The frame's picture and colour, and the face painted over its picture.
+    // The frame's colour, the frame picture in the ring between frame and
+    // dial, and the face painted over its picture.
     void ApplyLook(ThingLink& link);
     // The clock's display: forget what it shows, so the next refresh paints it.
     virtual void ForgetDisplayText() {}

@@ -66,10 +66,26 @@ overlay "MR$memory_look" calc_m3.bmp
 overlay "MS$memory_look" calc_m4.bmp
 overlay "MC$memory_look" calc_m5.bmp
 overlay " 0|>fn:System|fs:45|x:266|y:44|fc:0|ft:b|bt:zd|bc:7962983|bd:10988952|sh:2" calc_indik.bmp
+# Grey surfaces that the main colour and the keys colours tint: the body and
+# lid a shade darker than the keys, the rims darker still (dark.bmp also
+# darkens the computer's drive door, tray and keyboard base).
+overlay " |>x:50|y:100|fn:Arial|fs:40|ft:b|bt:z|bc:7368816|bd:5263440" calc_body.bmp
+overlay " |>x:50|y:50|fn:Arial|fs:40|ft:b|bt:z|bc:3355443|bd:2302755" dark.bmp
+# The picture places until the settings bring their pictures (the
+# calculator's lid insert, the clock's face medallion and frame inlay): soft
+# bubbles, a picture of the kind "Randomize" paints.
+write_script "$work/bubbles.dat" "size:250,250" "gradient:16763080,15255730" \
+  "color:250,200,150" "bcolor:250,200,150" "fcircle:70,80,40" \
+  "color:150,210,240" "bcolor:150,210,240" "fcircle:180,70,30" \
+  "color:200,170,240" "bcolor:200,170,240" "fcircle:150,170,50" \
+  "color:160,230,180" "bcolor:160,230,180" "fcircle:60,190,25" "blur:9"
+script "$work/bubbles.dat" bubbles.bmp
 
 # --- Clock ---------------------------------------------------------------------
-# The face as the clock paints it without a face picture.
-script "$assets/clockT1r.dat" clock_face.bmp --params "ppr1=no;ppr2=yes;ppr3=yes"
+# The face as the clock paints it over a face picture, here the bubbles.
+script "$assets/clockT1r.dat" clock_face.bmp --params "ppr1=no;ppr2=yes;ppr3=no" \
+  --background "$tex/bubbles.bmp"
+overlay " |>x:50|y:100|fn:Arial|fs:40|ft:b|bt:z|bc:12632256|bd:8421504" clock_frame.bmp
 overlay " 10:10|>fn:Arial|fs:44|x:115|y:44|fc:0|ft:b|fa:c|bt:zf|bc:15921906|bd:16765606" \
   clock_digit.bmp
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/context/host_context.h"
@@ -72,6 +73,8 @@ public:
     ~LoadedModel() { host_.objects.Clear(); }
 
     int PartCount() const { return object_->PartCount; }
+    const PartRecord& PartAt(int number) const { return *object_->Parts[number]; }
+    const scene3d::Node* RootNode() const { return object_->Root; }
 
     // The part a thing gets for name: the runner's lookup in the host's part list.
     const PartRecord* Find(std::string_view name) const {
@@ -209,6 +212,79 @@ INSTANTIATE_TEST_SUITE_P(ShippedModels, AssetModelTest, testing::ValuesIn(ModelC
                              return std::string(info.param.name);
                          });
 
+// Where the demo's cone reaches furthest for a hint part: the demo puts its
+// pointer (a frame that looks along +X) at the part's own position, with the
+// part's angles and scale, and bobs the cone (height 2, its tip along the
+// pointer's Z) up to 0.5 along that axis.
+QVector3D FurthestConeTip(const scene3d::Node& hint) {
+    scene3d::DummyCube pointer;
+    pointer.SetPosition(hint.Position());
+    pointer.SetUp({0, 1, 0});
+    pointer.SetDirection({1, 0, 0});
+    pointer.SetRollAngle(hint.RollAngle());
+    pointer.SetTurnAngle(hint.TurnAngle());
+    pointer.SetPitchAngle(hint.PitchAngle());
+    pointer.SetScale(hint.Scale());
+    return pointer.LocalMatrix().map(QVector3D(0, 0, 0.5F + 1.0F));
+}
+
+// The corners of a part's drawn geometry, in the scene's space.
+std::pair<QVector3D, QVector3D> WorldBox(const scene3d::Node& node) {
+    const QMatrix4x4 world = node.WorldMatrix();
+    QVector3D low(1e9F, 1e9F, 1e9F), high(-1e9F, -1e9F, -1e9F);
+    for (const scene3d::MeshPart& piece : node.Mesh().parts) {
+        for (const QVector3D& local : piece.positions) {
+            const QVector3D p = world.map(local);
+            for (int axis = 0; axis < 3; ++axis) {
+                low[axis] = std::min(low[axis], p[axis]);
+                high[axis] = std::max(high[axis], p[axis]);
+            }
+        }
+    }
+    return {low, high};
+}
+
+TEST(HintParts, EachStandsAtTheTopAndTheConeReachesThePartItIsNamedFor) {
+    const struct {
+        const char* file;
+        // The parts explained, in the order the demo tells them.
+        std::vector<std::string> story;
+    } cases[] = {
+        {"calcT1.gkv", {"indik", "k7", "k_plus", "k_res", "km4", "km1", "km3", "k_clr", "panel"}},
+        {"clockT1.gkv", {"pincap", "digit", "disk", "inlay"}},
+        {"calendT1.gkv", {"mn_up", "yr_up", "kart"}},
+        {"compT1.gkv", {"disp", "door", "power", "keyb"}},
+    };
+    constexpr float kSlack = 0.05F;
+    for (const auto& c : cases) {
+        const LoadedModel model(c.file);
+        ASSERT_TRUE(model.result.Ok()) << c.file;
+        std::vector<std::string> told;
+        for (int n = 1; n <= model.PartCount(); ++n) {
+            const PartRecord& hint = model.PartAt(n);
+            if (!hint.Name.starts_with("ht_")) {
+                continue;
+            }
+            const std::string target = hint.Name.substr(3);
+            told.push_back(target);
+            EXPECT_FALSE(hint.PartString.empty()) << c.file << ": " << hint.Name;
+            // The cone is placed by the part's own position: only a part
+            // under nothing has it in the scene's space.
+            EXPECT_EQ(hint.SceneObject->Parent(), model.RootNode()) << c.file << ": " << hint.Name;
+            const PartRecord* explained = model.Find(target);
+            ASSERT_NE(explained, nullptr) << c.file << ": " << hint.Name;
+            ASSERT_EQ(explained->Name, target) << c.file;
+            const QVector3D tip = FurthestConeTip(*hint.SceneObject);
+            const auto [low, high] = WorldBox(*explained->SceneObject);
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_GE(tip[axis], low[axis] - kSlack) << c.file << ": " << hint.Name;
+                EXPECT_LE(tip[axis], high[axis] + kSlack) << c.file << ": " << hint.Name;
+            }
+        }
+        EXPECT_EQ(told, c.story) << c.file;
+    }
+}
+
 QVector3D LocalPosition(const LoadedModel& model, std::string_view name) {
     return model.Node(name).Position();
 }
@@ -232,7 +308,7 @@ TEST(CalculatorModel, KeysAndRimsRestAtTheHeightsOfKeyOne) {
         // The key sits in its own rim.
         EXPECT_FLOAT_EQ(keyNode.WorldPosition().x(), rimNode.WorldPosition().x()) << keyName;
         EXPECT_FLOAT_EQ(keyNode.WorldPosition().z(), rimNode.WorldPosition().z()) << keyName;
-        // Settings hide the panel; the keys must stay.
+        // The panel is the lid's picture insert; the keys never go with it.
         EXPECT_FALSE(panel.IsAncestorOf(&keyNode)) << keyName;
         EXPECT_FALSE(panel.IsAncestorOf(&rimNode)) << rimName;
     }

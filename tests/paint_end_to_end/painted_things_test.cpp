@@ -165,8 +165,9 @@ TEST_F(PaintedThings, KeysAndClockFaceArePaintedWithoutPicturesInTheProgramFolde
     ASSERT_EQ(shown.size(), QSize(400, 400));
     EXPECT_EQ(QColor(shown.pixel(200, 16)), QColor(40, 40, 40))
         << "the dot at twelve o'clock is painted on the face";
-    // The frame is a random picture too, bound from the same file.
-    EXPECT_EQ(Texture(clock, "obod").size(), QSize(250, 250));
+    // The frame picture is a random picture too, bound from the same file into
+    // the ring between frame and dial.
+    EXPECT_EQ(Texture(clock, "inlay").size(), QSize(250, 250));
 
     EXPECT_EQ(PictureFiles(h.programDir), shipped) << "no painted picture in the program folder";
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,7 +146,7 @@ TEST(SettingsFile, CalculatorAppliesOnlyFromFourLines) {
     const std::string path = dir.filePath("calc_X.ini").toStdString();
     WriteBytes(path, "keys.bmp\r\n255\r\n65280\r\n");
     RecordingHost host;
-    const auto calculator = ThingWithParts(ThingKind::Calculator, "|drag|panel|k1|", host);
+    const auto calculator = ThingWithParts(ThingKind::Calculator, "|drag|panel|k1|lid|", host);
     ThingLink link(host, 1);
     calculator->SettingsFileLoaded(link, *ReadSettingsFile(path));
     EXPECT_EQ(calculator->SettingsPage(),
@@ -155,11 +156,18 @@ TEST(SettingsFile, CalculatorAppliesOnlyFromFourLines) {
 
     WriteBytes(path, "keys.bmp\r\n255\r\n65280\r\n1\r\n");
     calculator->SettingsFileLoaded(link, *ReadSettingsFile(path));
-    ASSERT_GE(host.Log.size(), 4U);
-    EXPECT_EQ(host.Log[0], "set 2 20 0") << "the panel is hidden";
-    EXPECT_EQ(host.Log[1], "set 1 32 255");
-    EXPECT_EQ(host.Log[2], "set 1 33 255");
-    EXPECT_EQ(host.Log[3], "set 1 25 'keys.bmp'");
+    ASSERT_GE(host.Log.size(), 5U);
+    // Body and lid take the colour; the picture goes into the lid's insert
+    // alone, which stays shown.
+    EXPECT_EQ(std::vector<std::string>(host.Log.begin(), host.Log.begin() + 5),
+              (std::vector<std::string>{"set 1 32 255", "set 1 33 255", "set 4 32 255",
+                                        "set 4 33 255", "set 2 25 'keys.bmp'"}));
+    EXPECT_EQ(std::count(host.Log.begin(), host.Log.end(), "set 2 20 0"), 0)
+        << "the insert is never hidden";
+    EXPECT_EQ(std::count_if(host.Log.begin(), host.Log.end(),
+                            [](const std::string& line) { return line.starts_with("set 1 25"); }),
+              0)
+        << "no picture is spread over the body";
     EXPECT_NE(std::find(host.Log.begin(), host.Log.end(), "set 3 32 65280"), host.Log.end())
         << "the digit key 1 in the number keys colour";
 }
@@ -204,12 +212,13 @@ TEST(SettingsApplied, PictureSpinIsSentAsTypedAndOnlyWhenANumber) {
 
 TEST(SettingsApplied, ClockPaintsItsFaceFromTheRunnerFolder) {
     RecordingHost host;
-    const auto clock = ThingWithParts(ThingKind::Clock, "|disk|obod|", host);
+    const auto clock = ThingWithParts(ThingKind::Clock, "|disk|obod|inlay|", host);
     ThingLink link(host, 1);
     clock->SettingsApplied(link, protocol::ParseSettingsValues("face.bmp|frame.bmp|12|34|"));
-    // The fake resolves every picture to nothing, so the script draws its own face.
+    // The fake resolves every picture to nothing, so the script draws its own
+    // face. The frame picture lands in the inlay ring, the colour on the frame.
     EXPECT_EQ(host.Log, (std::vector<std::string>{
-                            "resolve 'frame.bmp'", "set 2 25 ''", "set 2 32 12", "set 2 33 12",
+                            "resolve 'frame.bmp'", "set 3 25 ''", "set 2 32 12", "set 2 33 12",
                             "resolve 'face.bmp'",
                             "paint 1 '/opt/t/clockT1r.dat||ppr1=no;ppr2=yes;ppr3=yes'"}));
 }
