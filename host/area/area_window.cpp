@@ -40,6 +40,12 @@
 #include "shared/protocol/endpoint_names.h"
 
 namespace tesmo {
+namespace {
+
+// The built-in skins are made at the latest this long after the first paint.
+constexpr int kSkinsLatestMs = 3000;
+
+}  // namespace
 
 AreaWindow::AreaWindow(AreaWindowServices services, int areaIndex)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
@@ -293,6 +299,9 @@ bool AreaWindow::BuiltInSkinsToMake() const {
 }
 
 void AreaWindow::MakeBuiltInSkinsAndWearOne() {
+    if (!skinsToMake_) {
+        return;
+    }
     skinsToMake_ = false;
     MakeMissingBuiltInSkins(QString::fromStdString(services_.host->programDir + "skins"));
     WearSkin();
@@ -370,7 +379,13 @@ void AreaWindow::FirstPaint() {
     Settings& settings = services_.host->settings;
     services_.host->objects.LoadArea = areaIndex_;
     if (skinsToMake_) {
-        QTimer::singleShot(0, this, [this] { MakeBuiltInSkinsAndWearOne(); });
+        // After the view's first frame, so the painting does not hold it up;
+        // a view that cannot draw gets its skin a little later all the same.
+        connect(
+            view_, &scene3d::SceneView::FramePainted, this,
+            [this] { QTimer::singleShot(0, this, [this] { MakeBuiltInSkinsAndWearOne(); }); },
+            Qt::SingleShotConnection);
+        QTimer::singleShot(kSkinsLatestMs, this, [this] { MakeBuiltInSkinsAndWearOne(); });
     }
     ChooseBackgroundShape(std::to_string(settings.BackgroundShape));
     ColourBackgroundBody();

@@ -24,8 +24,18 @@ QRgb BarColour(QWidget* bar) {
     return bar->palette().color(QPalette::Window).rgb();
 }
 
+// The built-in skins are made after the view's first frame: serves the host
+// until the window wears its skin, at most 10 s.
+bool WaitForSkin(InProcessHost& h) {
+    for (int waited = 0; waited < 10000 && h.Area().Skin().SkinnedCount() == 0; waited += 50) {
+        h.Pump(50);
+    }
+    return h.Area().Skin().SkinnedCount() > 0;
+}
+
 TEST(SkinWindow, AStartMakesTheBuiltInSkinsAndWearsTheChosenOne) {
     InProcessHost h;
+    ASSERT_TRUE(WaitForSkin(h));
     for (const char* name : {"default", "skin1", "skin2"}) {
         const QDir folder(QString::fromStdString(h.programDir + "skins/" + name));
         EXPECT_EQ(folder.entryList({"*.bmp"}, QDir::Files).size(), 33) << name;
@@ -44,6 +54,7 @@ TEST(SkinWindow, AStartMakesTheBuiltInSkinsAndWearsTheChosenOne) {
 
 TEST(SkinWindow, SkinChangesKeepTheColourOfASkinWithoutASettingsFace) {
     InProcessHost h;
+    ASSERT_TRUE(WaitForSkin(h));
     AreaControls& controls = h.Area().Controls();
     // A skin with the settings button's normal face alone.
     const QString lone = QString::fromStdString(h.programDir + "skins/lone");
@@ -69,6 +80,7 @@ TEST(SkinWindow, SkinChangesKeepTheColourOfASkinWithoutASettingsFace) {
 
 TEST(SkinWindow, ANarrowWindowHidesTheQuestionFaceWithItsButton) {
     InProcessHost h;
+    ASSERT_TRUE(WaitForSkin(h));
     AreaControls& controls = h.Area().Controls();
     PictureButton* question = h.Area().Skin().SkinButtonOf(controls.questionButton);
     ASSERT_NE(question, nullptr);
