@@ -2,11 +2,15 @@
 # Takes the README's screenshots of the area window on a virtual display:
 #   docs/background-sphere.png  the window standing inside the background
 #                               sphere, painted with the desktop wallpaper;
-#   docs/demo-mode.png          the window after a first start, with demo
-#                               mode showing a hint panel and the green cone;
+#   docs/demo-mode.png          the window after a first start with the
+#                               runner, demo mode explaining a calculator key
+#                               with its hint panel and the green cone;
 #   docs/calculator.png, docs/calendar.png, docs/clock.png, docs/computer.png
 #                               the four standard things after a first start
-#                               with the runner, each picked from its tile.
+#                               with the runner, each picked from its tile;
+#   docs/calculator-again.png, docs/calendar-again.png, docs/clock-again.png,
+#   docs/computer-again.png     each of them picked again after the others,
+#                               so with its default settings applied.
 #   docs/desktop-ring.png       the desktop ring made from a desktop folder
 #                               with a few sample entries.
 # Each run uses a private program folder, home, runtime and config folder.
@@ -49,9 +53,6 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
     { echo "[Software]"; for line in "$@"; do echo "Tesmo%20Software\\Tesmo\\$line"; done; } \
       > "$XDG_CONFIG_HOME/Tesmo Software/Tesmo.conf"
   }
-  thing_entry() {
-    echo "TOY=name:Desk toy|id:TOY|run:$TESMO_BUILD/tests/tesmo-test-thing|clpar:--title Toy --model $TESMO_ROOT/docs/sample/desk_toy.gkv|dir:$SCRATCH/run/program/"
-  }
 
   # 1. Inside the background sphere with the wallpaper; not a first start.
   prepare
@@ -65,13 +66,14 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
   shoot background-sphere.png 4
   stop_tesmo $host "$TESMO_BUILD/bin"
 
-  # 2. A first start: demo mode shows the catalogue object with its hints.
+  # 2. A first start with the runner: demo mode explains the calculator, a
+  # hint every 3 s; after the display come the keys.
   prepare
+  cp -r "$TESMO_BUILD/bin/." "$SCRATCH/run/program/"
   ini "BACKOBSHP=0"
-  registry "$(thing_entry)"
   "$SCRATCH/run/program/tesmo" > "$SCRATCH/tesmo2.log" 2>&1 &
   host=$!
-  shoot demo-mode.png 9
+  shoot demo-mode.png 10
   stop_tesmo $host "$TESMO_BUILD/bin"
 
   # 3. The standard things: a first start with the runner, then each tile.
@@ -89,6 +91,14 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
     xdotool mousemove 46 $((84 + (n - 1) * 50)) click 1
     xdotool mousemove 900 700
     shoot "$name.png" 6
+  done
+  # Each again: leaving it saved its default settings, which it now applies.
+  n=0
+  for name in calculator calendar clock computer; do
+    n=$((n + 1))
+    xdotool mousemove 46 $((84 + (n - 1) * 50)) click 1
+    xdotool mousemove 900 700
+    shoot "$name-again.png" 6
   done
   stop_tesmo $host "$TESMO_BUILD/bin"
 
