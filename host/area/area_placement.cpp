@@ -36,8 +36,13 @@ void AreaPlacement::ToggleFullScreen() {
     } else {
         restoreBounds_ = window_.geometry();
         fullScreen_ = true;
-        const QScreen* on =
-            window_.screen() != nullptr ? window_.screen() : QGuiApplication::primaryScreen();
+        // The screen the window is on is the one under its middle: the
+        // window's own screen is what Qt last heard from the window system,
+        // which may not have caught up with a move just made.
+        const QScreen* on = QGuiApplication::screenAt(window_.geometry().center());
+        if (on == nullptr) {
+            on = window_.screen() != nullptr ? window_.screen() : QGuiApplication::primaryScreen();
+        }
         if (on != nullptr) {
             window_.setGeometry(on->geometry());
         }
