@@ -24,6 +24,7 @@
 #include "platform/endpoint.h"
 #include "platform/message_box.h"
 #include "platform/presence_lock.h"
+#include "platform/program_folders.h"
 #include "platform/system_info.h"
 #include "platform/termination_signals.h"
 #include "platform/window_messages.h"
@@ -73,9 +74,12 @@ int main(int argc, char** argv) {
     ChooseWindowPlatform();
     HostApplication app(argc, argv);
     QApplication::setApplicationName("Tesmo");
+    // The desktop entry the windows belong to (packaging/org.tesmo.Tesmo.desktop).
+    QGuiApplication::setDesktopFileName("org.tesmo.Tesmo");
     QApplication::setQuitOnLastWindowClosed(false);
 
     PlatformRegistryStore registry;
+    std::string error;
     std::string lockError;
     auto presence = platform::PresenceLock::Acquire(protocol::kHostLockName, &lockError);
     if (!presence && !lockError.empty()) {
@@ -102,16 +106,21 @@ int main(int argc, char** argv) {
     }
 
     const std::string& programDir = ProgramDir();
-    const StartFlags flags = CheckInstall(registry, programDir);
     HostContext host;
     host.programDir = programDir;
+    host.folders = platform::LocateProgramFolders(platform::ProgramRole::Host, programDir,
+                                                  platform::UserConfigHome());
+    if (!platform::MakeUserFolder(host.folders, &error)) {
+        std::fprintf(stderr, "tesmo: %s\n", error.c_str());
+        return 1;
+    }
+    const StartFlags flags = CheckInstall(registry, programDir);
     const QSize screen =
         QApplication::primaryScreen() ? QApplication::primaryScreen()->size() : QSize(1024, 768);
-    ReadStartSettings(host.settings, programDir, screen.width(), screen.height());
+    ReadStartSettings(host.settings, host.UserDir(), screen.width(), screen.height());
     ReadCatalogue(registry, host.catalogue);
 
     ControlWindow control(host, flags);
-    std::string error;
     if (!control.Open(&error)) {
         std::fprintf(stderr, "tesmo: %s\n", error.c_str());
         return 1;

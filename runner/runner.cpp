@@ -416,7 +416,9 @@ void Runner::ObjectRemoved(std::int32_t object) {
 }
 
 std::string Runner::SettingsFileOf(const ThingSlot& slot) const {
-    return DefaultSettingsFile(options_.RunnerDir, slot.Kind, slot.InstanceId);
+    return DefaultSettingsFile(
+        options_.SettingsDir.empty() ? options_.RunnerDir : options_.SettingsDir, slot.Kind,
+        slot.InstanceId);
 }
 
 void Runner::SaveSettings(std::int32_t lParam) {

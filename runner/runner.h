@@ -44,8 +44,12 @@ namespace tesmo::runner {
 using ThingFactory = std::function<std::unique_ptr<Thing>(ThingKind, const OffloadWork& offload)>;
 
 struct RunnerOptions {
-    // The runner's folder, with a trailing "/"; settings files live there.
+    // The folder of the shipped data the things read (drawing scripts,
+    // pictures), with a trailing "/": the runner's own folder when portable.
     std::string RunnerDir;
+    // The folder the things' settings files live in, with a trailing "/";
+    // empty: RunnerDir.
+    std::string SettingsDir;
     // Empty: the runner's own kinds (MakeKindThing).
     ThingFactory MakeThing;
     // The tick counter in milliseconds; empty: the system's.

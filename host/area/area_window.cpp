@@ -204,7 +204,7 @@ ObjectTilesBox& AreaWindow::ObjectTiles() {
 }
 
 void AreaWindow::RebuildObjectTiles() {
-    controls_->tilesBox->Rebuild(services_.host->catalogue);
+    controls_->tilesBox->Rebuild(services_.host->catalogue, services_.host->Folders());
 }
 
 void AreaWindow::ChooseBackgroundShape(const std::string& text) {
@@ -291,7 +291,7 @@ bool AreaWindow::BuiltInSkinsToMake() const {
     const bool chosenIsBuiltIn = std::find(kBuiltInSkinNames.begin(), kBuiltInSkinNames.end(),
                                            settings.SkinName) != kBuiltInSkinNames.end();
     const bool chosenMissing = !QFile::exists(QString::fromStdString(
-        SkinDirFor(services_.host->programDir, settings.SkinName) + "kn_set.bmp"));
+        SkinDirFor(services_.host->UserDir(), settings.SkinName) + "kn_set.bmp"));
     // A first start makes them; later the chosen built-in skin is made again
     // only if its folder has gone.
     return services_.startFlags.FirstStart || services_.startFlags.FreshInstall ||
@@ -303,7 +303,7 @@ void AreaWindow::MakeBuiltInSkinsAndWearOne() {
         return;
     }
     skinsToMake_ = false;
-    MakeMissingBuiltInSkins(QString::fromStdString(services_.host->programDir + "skins"));
+    MakeMissingBuiltInSkins(QString::fromStdString(services_.host->UserDir() + "skins"));
     WearSkin();
 }
 
@@ -317,7 +317,7 @@ void AreaWindow::WearSkin() {
 
 void AreaWindow::ApplySkin() {
     Settings& settings = services_.host->settings;
-    settings.SkinDir = SkinDirFor(services_.host->programDir, settings.SkinName);
+    settings.SkinDir = SkinDirFor(services_.host->UserDir(), settings.SkinName);
     skin_->Build(QString::fromStdString(settings.SkinDir));
     RecolourBars();
 }

@@ -137,7 +137,7 @@ public:
     // (SkinDir) and gives the bars its colour; a skin without a settings
     // button face keeps the bars' colour.
     void ApplySkin();
-    // Switches to another skin folder under the program's "skins/" and lays
+    // Switches to another skin folder under the user's "skins/" and lays
     // the window out again.
     void ChangeSkin(const std::string& name);
     AreaSkin& Skin() { return *skin_; }

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "host/scene/catalogue/catalogue.h"
-#include "shared/text/path_checks.h"
+#include "host/scene/catalogue/entry_files.h"
 
 namespace tesmo {
 
@@ -53,7 +53,7 @@ QImage ObjectTilesBox::TemplatePicture() {
     return picture;
 }
 
-void ObjectTilesBox::Rebuild(const Catalogue& catalogue) {
+void ObjectTilesBox::Rebuild(const Catalogue& catalogue, const platform::ProgramFolders& folders) {
     for (const ObjectTile& tile : tiles_) {
         delete tile.panel;
     }
@@ -77,9 +77,8 @@ void ObjectTilesBox::Rebuild(const Catalogue& catalogue) {
         tile.picture->setCursor(Qt::PointingHandCursor);
         tile.picture->setToolTip(QString::fromStdString(entry.Caption()));
         QPixmap picture;
-        const QString path = QString::fromStdString(entry.Dir + entry.Picture);
-        if (entry.Picture.empty() || !RegularFileExists(entry.Dir + entry.Picture) ||
-            !picture.load(path)) {
+        const std::string path = TilePicturePath(entry, folders);
+        if (path.empty() || !picture.load(QString::fromStdString(path))) {
             picture = templatePicture;
         }
         tile.picture->setPixmap(picture);

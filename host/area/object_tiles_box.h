@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/area/object_tiles.h"
+#include "platform/program_folders.h"
 
 class QLabel;
 class QScrollBar;
@@ -26,8 +27,9 @@ public:
     explicit ObjectTilesBox(QWidget* parent);
 
     // Drops the old tiles and makes one per entry of the catalogue; an entry
-    // whose picture is missing shows the template picture.
-    void Rebuild(const Catalogue& catalogue);
+    // whose picture is missing shows the template picture. The folders say
+    // where the entries' pictures are.
+    void Rebuild(const Catalogue& catalogue, const platform::ProgramFolders& folders);
     // Places the tiles for the box's size and the scroll position.
     void LayOutTiles();
 

@@ -31,6 +31,7 @@
 #include "host/paint/image/colour_ref.h"
 #include "host/start/program_dir.h"
 #include "host/start/settings.h"
+#include "platform/program_folders.h"
 #include "platform/tick.h"
 #include "shared/protocol/settings_page.h"
 
@@ -127,7 +128,11 @@ QString SkinsFolder(const Settings& settings) {
         skinDir.chop(1);
     }
     if (skinDir.isEmpty()) {
-        return QString::fromStdString(ProgramDir()) + "skins";
+        return QString::fromStdString(platform::LocateProgramFolders(platform::ProgramRole::Host,
+                                                                     ProgramDir(),
+                                                                     platform::UserConfigHome())
+                                          .User) +
+               "skins";
     }
     return QFileInfo(skinDir).path();
 }

@@ -11,6 +11,7 @@
 #include "host/scene/catalogue/catalogue.h"
 #include "host/scene/table/object_table.h"
 #include "host/start/settings.h"
+#include "platform/program_folders.h"
 #include "shared/text/random_text.h"
 
 namespace tesmo::scene3d {
@@ -26,8 +27,12 @@ using AreaSceneLookup = std::function<scene3d::Node*(int areaIndex)>;
 struct HostContext {
     // The loaded objects and the area numbering.
     ObjectTable objects;
-    // Folder of the host's own files, ending in "/".
+    // Folder of the running tesmo, ending in "/"; the install record names it.
     std::string programDir;
+    // Where the runner, the shipped data and the user's files are (see
+    // platform/program_folders.h). Unset (no Programs folder): everything is
+    // in programDir, a portable program folder.
+    platform::ProgramFolders folders;
     // The user's settings, read at start and written at close.
     Settings settings;
     // The installed objects.
@@ -39,6 +44,13 @@ struct HostContext {
 
     // DummyCube1 of area areaIndex, or nullptr.
     scene3d::Node* AreaSceneTop(int areaIndex) const;
+
+    // The folders in force: folders, or programDir for all of them.
+    platform::ProgramFolders Folders() const;
+    // Shorthands, each ending in "/".
+    std::string RunnerDir() const { return Folders().Runner; }
+    std::string DataDir() const { return Folders().Data; }
+    std::string UserDir() const { return Folders().User; }
 };
 
 }  // namespace tesmo

@@ -184,7 +184,9 @@ void AreaMenus::AddPicture() {
     }
     PlatformRegistryStore registry;
     const std::string id = PictureEntryId(NextFreePictureNumber(registry));
-    const std::string& dir = host_.programDir;
+    // The thumbnail and the settings are the user's files; the entry names
+    // the runner's folder, as the standard things do.
+    const std::string dir = host_.UserDir();
     const std::string name = PictureEntryName(picture);
     // The host hands the thing this file when it starts the entry.
     const std::string settings =
@@ -198,15 +200,16 @@ void AreaMenus::AddPicture() {
         Thumbnail(image).save(QString::fromStdString(dir + thumbnail), "BMP");
     // A view saved under this id belonged to an entry removed since.
     std::remove((dir + id + ".tmv").c_str());
-    AddEntryAndShow(
-        id, PictureEntryText(name, id, thumbnailWritten ? thumbnail : kPictureTilePicture, dir));
+    AddEntryAndShow(id,
+                    PictureEntryText(name, id, thumbnailWritten ? thumbnail : kPictureTilePicture,
+                                     host_.RunnerDir()));
 }
 
 void AreaMenus::AddDesktopRing() {
     if (HasDesktopEntry(host_.catalogue)) {
         return;
     }
-    AddEntryAndShow(kDesktopEntryId, DesktopEntryText(host_.programDir));
+    AddEntryAndShow(kDesktopEntryId, DesktopEntryText(host_.RunnerDir()));
 }
 
 void AreaMenus::AddEntryAndShow(const std::string& id, const std::string& text) {

@@ -121,7 +121,7 @@ ConfigurationHooks ControlWindow::ConfigurationLink() {
     hooks.chooseFile = choosers.chooseFile;
     hooks.choosePicture = choosers.choosePicture;
     hooks.listSkins = [this] {
-        return QDir(QString::fromStdString(host_.programDir + "skins"))
+        return QDir(QString::fromStdString(host_.UserDir() + "skins"))
             .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     };
     return hooks;

@@ -322,7 +322,7 @@ void ControlWindow::FirstPaint() {
     if (host_.settings.FullScreenAtStart[1] != 0) {
         first->ToggleFullScreen();
     }
-    const std::string defaultView = host_.programDir + "default.tmv";
+    const std::string defaultView = host_.UserDir() + "default.tmv";
     if (RegularFileExists(defaultView)) {
         RunSceneChange(1, [this, first, &defaultView] {
             first->ShowLoadingScreen(true);
@@ -348,7 +348,10 @@ void ControlWindow::StartAndBind(const std::string& id) {
     ObjectTable& objects = host_.objects;
     const int answeredBefore = commands_->ModelsAnswered();
     CatalogueStarter starter;
-    starter.programDir = host_.programDir;
+    starter.programDir = host_.RunnerDir();
+    starter.dataFolderOf = [folders = host_.Folders()](const std::string& folder) {
+        return platform::DataFolderOf(folders, folder);
+    };
     starter.clearCurrentEntry = [this] {
         if (AreaWindow* area = CurrentArea()) {
             area->CurrentObjectName.clear();
@@ -366,7 +369,7 @@ void ControlWindow::StartAndBind(const std::string& id) {
         return;  // nothing registered: nothing to bind
     }
     newest->CatalogueId = id;
-    const std::string settingsFile = start.workingFolder + id + ".ini";
+    const std::string settingsFile = host_.UserDir() + id + ".ini";
     if (newest->ExchangeSize >= protocol::kExchangeBlockSize &&
         protocol::FitsShortText(settingsFile, "tesmo: the settings file")) {
         objects.Notify(
@@ -414,7 +417,7 @@ void ControlWindow::SaveState() {
 void ControlWindow::SaveViews(AreaWindow& area) {
     const int current = host_.objects.CurrentArea;
     host_.objects.CurrentArea = area.AreaIndex();
-    const std::string& dir = host_.programDir;
+    const std::string dir = host_.UserDir();
     SaveCurrentObjectView(area);
     SaveView(host_, ViewAreaOf(area), dir + "default.tmv", dir + area.CurrentObjectName + ".ini");
     host_.objects.CurrentArea = current;
@@ -456,7 +459,7 @@ void ControlWindow::WriteSettingsFile() {
     for (const auto& area : areas_) {
         state.fullScreen.push_back(area->IsFullScreen());
     }
-    WriteSettings(host_.settings, state, host_.programDir + "Tesmo.ini");
+    WriteSettings(host_.settings, state, host_.UserDir() + "Tesmo.ini");
 }
 
 void ControlWindow::OpenAreaMenu(AreaWindow& area, QPoint screenPoint) {

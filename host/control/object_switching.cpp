@@ -27,14 +27,10 @@ void ControlWindow::SaveCurrentObjectView(AreaWindow& area) {
     if (ObjectByCatalogueId(objects, name) == 0) {
         return;
     }
-    std::string dir = host_.programDir;
-    if (const CatalogueEntry* entry = host_.catalogue.EntryAt(host_.catalogue.FindById(name));
-        entry != nullptr && !entry->Dir.empty()) {
-        dir = entry->Dir;
-    }
+    const std::string dir = host_.UserDir();
     const int current = objects.CurrentArea;
     objects.CurrentArea = area.AreaIndex();
-    SaveView(host_, ViewAreaOf(area), host_.programDir + name + ".tmv", dir + name + ".ini");
+    SaveView(host_, ViewAreaOf(area), dir + name + ".tmv", dir + name + ".ini");
     objects.CurrentArea = current;
 }
 
@@ -81,7 +77,7 @@ void ControlWindow::SwitchObjectNow(int index) {
     }
     const std::string id = entry->Id;
     area->CurrentObjectName = id;
-    const std::string view = host_.programDir + id + ".tmv";
+    const std::string view = host_.UserDir() + id + ".tmv";
     if (!RegularFileExists(view)) {
         StartAndBind(id);
         return;
@@ -111,11 +107,11 @@ void ControlWindow::RunFirstStart(AreaWindow& area) {
         return;
     }
     firstStartDone_ = true;
-    const std::string runner = host_.programDir + kRunnerProgramName;
+    const std::string runner = host_.RunnerDir() + kRunnerProgramName;
     std::optional<std::int64_t> runnerPid;
     const int answeredBefore = commands_->ModelsAnswered();
     if (RegularFileExists(runner)) {
-        runnerPid = platform::StartProgram(QuoteProgramPath(runner), host_.programDir);
+        runnerPid = platform::StartProgram(QuoteProgramPath(runner), host_.DataDir());
     }
     ReloadCatalogue();
     if (runnerPid) {

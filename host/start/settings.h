@@ -66,11 +66,13 @@ struct Settings {
     bool DemoHints = true;
 };
 
-// The folder values the start sets before reading the file: the program folder
-// for added files, pictures and models, its "Disks/" for disks, and all bars shown.
-void SetStartDefaults(Settings& settings, const std::string& programDir);
+// The folder values the start sets before reading the file: the folder of the
+// user's files (the program folder when portable) for added files, pictures
+// and models, its "Disks/" for disks, and all bars shown.
+void SetStartDefaults(Settings& settings, const std::string& userDir);
 
-// programDir + "skins/" + skin name + "/".
-std::string SkinDirFor(const std::string& programDir, const std::string& skinName);
+// userDir + "skins/" + skin name + "/": skins are made and chosen among the
+// user's files.
+std::string SkinDirFor(const std::string& userDir, const std::string& skinName);
 
 }  // namespace tesmo

@@ -202,12 +202,12 @@ SettingsReadResult ReadSettings(Settings& settings, const std::string& path, int
     return SettingsReadResult::Read;
 }
 
-SettingsReadResult ReadStartSettings(Settings& settings, const std::string& programDir,
+SettingsReadResult ReadStartSettings(Settings& settings, const std::string& userDir,
                                      int screenWidth, int screenHeight) {
-    SetStartDefaults(settings, programDir);
+    SetStartDefaults(settings, userDir);
     const SettingsReadResult result =
-        ReadSettings(settings, programDir + kSettingsFileName, screenWidth, screenHeight);
-    settings.SkinDir = SkinDirFor(programDir, settings.SkinName);
+        ReadSettings(settings, userDir + kSettingsFileName, screenWidth, screenHeight);
+    settings.SkinDir = SkinDirFor(userDir, settings.SkinName);
     return result;
 }
 

@@ -40,8 +40,9 @@ SettingsReadResult ReadSettings(Settings& settings, const std::string& path, int
                                 int screenHeight);
 
 // The start's settings work in its order: the folder defaults, the file
-// "Tesmo.ini" in programDir, then SkinDir from the skin name read.
-SettingsReadResult ReadStartSettings(Settings& settings, const std::string& programDir,
+// "Tesmo.ini" in userDir (the folder of the user's files), then SkinDir from
+// the skin name read.
+SettingsReadResult ReadStartSettings(Settings& settings, const std::string& userDir,
                                      int screenWidth, int screenHeight);
 
 // What the file records that is not a setting variable: taken from the area

@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "platform/presence_lock.h"
 #include "platform/process.h"
+#include "platform/program_folders.h"
 #include "platform/runtime_dir.h"
 #include "platform/termination_signals.h"
 #include "runner/command_text.h"
@@ -46,8 +47,15 @@ int main(int argc, char** argv) {
     if (platform::RuntimeDir(&error).empty()) {
         return Fail(error);
     }
-    const std::string runnerDir = platform::ExecutableDir();
-    const bool listChanged = runner::EnsureInstalledThings(runnerDir);
+    const platform::ProgramFolders folders =
+        platform::RunningProgramFolders(platform::ProgramRole::Runner);
+    if (!platform::MakeUserFolder(folders, &error)) {
+        return Fail(error);
+    }
+    // The standard entries name the runner's folder; the things read the
+    // shipped data and keep their settings among the user's files.
+    const bool listChanged = runner::EnsureInstalledThings(folders.Runner);
+    const std::string dataDir = folders.Data;
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
@@ -77,12 +85,13 @@ int main(int argc, char** argv) {
     }
 
     runner::RunnerOptions options;
-    options.RunnerDir = runnerDir;
-    options.MakeThing = [runnerDir, services = runner::SystemServices()](
+    options.RunnerDir = dataDir;
+    options.SettingsDir = folders.User;
+    options.MakeThing = [dataDir, services = runner::SystemServices()](
                             runner::ThingKind kind, const runner::OffloadWork& offload) {
         runner::ThingServices forThing = services;
         forThing.Offload = offload;
-        return runner::MakeThing(kind, runnerDir, forThing);
+        return runner::MakeThing(kind, dataDir, forThing);
     };
     runner::Runner runner(std::move(options));
     if (!runner.Open(&error)) {

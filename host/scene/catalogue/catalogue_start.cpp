@@ -44,12 +44,14 @@ CatalogueStart StartCatalogueEntry(const Catalogue& catalogue, const std::string
         return result;
     }
 
-    // Relative names in the models that follow resolve against this folder.
     result.workingFolder = entry->Dir.empty() ? starter.programDir : entry->Dir;
+    // Relative names in the models that follow resolve against this folder.
+    result.dataFolder =
+        starter.dataFolderOf ? starter.dataFolderOf(result.workingFolder) : result.workingFolder;
     // A folder that cannot be entered shows up below as a missing program or a
     // failed start, so the answer is not needed here.
-    static_cast<void>(starter.changeDirectory ? starter.changeDirectory(result.workingFolder)
-                                              : ::chdir(result.workingFolder.c_str()) == 0);
+    static_cast<void>(starter.changeDirectory ? starter.changeDirectory(result.dataFolder)
+                                              : ::chdir(result.dataFolder.c_str()) == 0);
 
     result.programPath =
         entry->Run.find('/') == std::string::npos ? result.workingFolder + entry->Run : entry->Run;
@@ -73,10 +75,10 @@ CatalogueStart StartCatalogueEntry(const Catalogue& catalogue, const std::string
 
     result.commandLine =
         (QuoteProgramPath(result.programPath) + " " + entry->Parameters).substr(0, kMaxCommandLine);
-    const bool started = starter.startProgram
-                             ? starter.startProgram(result.commandLine, result.workingFolder)
-                             : StartWithPlatform(result.commandLine, result.workingFolder,
-                                                 starter.startedThingReady);
+    const bool started =
+        starter.startProgram
+            ? starter.startProgram(result.commandLine, result.dataFolder)
+            : StartWithPlatform(result.commandLine, result.dataFolder, starter.startedThingReady);
     result.outcome = started ? CatalogueStartOutcome::Started : CatalogueStartOutcome::StartFailed;
     return result;
 }

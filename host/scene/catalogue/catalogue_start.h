@@ -17,8 +17,12 @@ inline constexpr std::size_t kMaxCommandLine = 255;
 
 // What starting an entry needs from the rest of the host.
 struct CatalogueStarter {
-    // Folder of the host's own files, ending in "/"; used when an entry has no Dir.
+    // Folder of the runner, ending in "/"; used when an entry has no Dir.
     std::string programDir;
+    // The folder an entry's data is read from, for the entry's folder (an
+    // installed runner's models are in the data folder). Unset: the entry's
+    // folder itself.
+    std::function<std::string(const std::string& entryFolder)> dataFolderOf;
     // Makes the folder the process's current directory; unset: chdir.
     std::function<bool(const std::string& folder)> changeDirectory;
     // True when the path names an existing file; unset: a check on disk.
@@ -57,8 +61,11 @@ struct CatalogueStart {
     CatalogueStartOutcome outcome = CatalogueStartOutcome::UnknownId;
     // Number of the entry started (0 when unknown).
     int entryNumber = 0;
-    // Dir, or the program folder when Dir is empty; the current directory afterwards.
+    // Dir, or the program folder when Dir is empty; the program is found there.
     std::string workingFolder;
+    // The folder the entry's data is read from: the current directory
+    // afterwards, and the started program's.
+    std::string dataFolder;
     // Run, with the working folder in front when it has no folder part.
     std::string programPath;
     // Program path, a blank and the entry's Parameters, cut to kMaxCommandLine characters.
