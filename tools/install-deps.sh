@@ -8,9 +8,11 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev
   libassimp-dev libjpeg-dev libxcb1-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
+  openbox x11-xserver-utils
   fonts-liberation fonts-urw-base35 fonts-dejavu-core fonts-wine
   libgtest-dev libgmock-dev libbenchmark-dev assimp-testmodels
   hyperfine imagemagick
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()
