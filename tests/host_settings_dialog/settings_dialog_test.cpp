@@ -25,7 +25,8 @@
 namespace tesmo::testing {
 namespace {
 
-// The share of a picture's pixels that are strongly red.
+// The share of a picture's pixels that are clearly red (the frame's own
+// surface darkens the colour it is given).
 double RedShare(const QImage& picture) {
     if (picture.isNull()) {
         return 0.0;
@@ -34,7 +35,7 @@ double RedShare(const QImage& picture) {
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const QColor c = picture.pixelColor(x, y);
-            red += c.red() > 150 && c.green() < 70 && c.blue() < 70 ? 1 : 0;
+            red += c.red() > 80 && c.red() > 2 * c.green() && c.red() > 2 * c.blue() ? 1 : 0;
         }
     }
     return static_cast<double>(red) / (static_cast<double>(picture.width()) * picture.height());
