@@ -33,6 +33,7 @@
 #include "host/area/object_tiles_box.h"
 #include "host/area/pointer_watch.h"
 #include "host/area/view_event_routing.h"
+#include "host/area/window_manager_hints.h"
 #include "host/context/host_context.h"
 #include "host/start/settings.h"
 #include "platform/tick.h"
@@ -54,6 +55,7 @@ AreaWindow::AreaWindow(AreaWindowServices services, int areaIndex)
     setWindowTitle(areaIndex_ == 1 ? QString::fromLatin1(protocol::kAreaWindowTitle.data(),
                                                          protocol::kAreaWindowTitle.size())
                                    : QString("Tesmo"));
+    ApplyWindowManagerHints(*this, WindowRole::Area);
     setMinimumSize(kAreaMinimumSide, kAreaMinimumSide);
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -489,19 +491,7 @@ void AreaWindow::changeEvent(QEvent* event) {
 }
 
 void AreaWindow::ManageStayOnTop() {
-    const bool onTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    if (onTop == AlwaysOnTop) {
-        return;
-    }
-    // Changing the flag hides the window; it comes back where it was without
-    // taking the focus.
-    const bool wasVisible = isVisible();
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
-    setWindowFlag(Qt::WindowStaysOnTopHint, AlwaysOnTop);
-    if (wasVisible) {
-        show();
-    }
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    SetStayOnTop(*this, AlwaysOnTop);
 }
 
 void AreaWindow::dragEnterEvent(QDragEnterEvent* event) {

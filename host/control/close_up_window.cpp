@@ -4,6 +4,7 @@
 #include <QEventLoop>
 
 #include "host/area/area_window.h"
+#include "host/area/window_manager_hints.h"
 #include "host/control/control_window.h"
 #include "host/scene/table/object_table.h"
 #include "scene3d/gl/scene_view.h"
@@ -39,6 +40,7 @@ void RunCloseUpWindow(ControlWindow& control, ObjectTable& objects, PartRecord* 
     closeUp->View().SetScene(&firstScene.scene);
     closeUp->View().SetCamera(firstScene.zoomCamera);
     closeUp->CloseUpMode = true;
+    ApplyWindowManagerHints(*closeUp, WindowRole::CloseUp);
     const QPoint pointer = QCursor::pos();
     closeUp->setGeometry(pointer.x() - 150, pointer.y() - 100, 300, 200);
 

@@ -8,6 +8,7 @@
 
 #include "host/area/area_window.h"
 #include "host/area/demo_mode.h"
+#include "host/area/window_manager_hints.h"
 #include "host/config/configuration_dialog.h"
 #include "host/context/host_context.h"
 #include "host/control/control_window.h"
@@ -20,6 +21,7 @@ namespace tesmo {
 ConfigurationDialog& ControlWindow::Configuration() {
     if (!configuration_) {
         configuration_ = std::make_unique<ConfigurationDialog>(host_.settings, ConfigurationLink());
+        ApplyWindowManagerHints(*configuration_, WindowRole::Dialog);
         closeConfiguration = [this] { configuration_->CloseDialog(); };
     }
     return *configuration_;

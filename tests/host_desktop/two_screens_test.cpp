@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/endpoint.h"
@@ -34,6 +35,10 @@ struct ScreensCase {
     const char* settings;  // Tesmo.ini
     XRect expected;        // the area window's frame on the X display
 };
+
+void PrintTo(const ScreensCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TwoScreens : public ::testing::TestWithParam<ScreensCase> {
 protected:
@@ -86,13 +91,18 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, TwoScreens,
     ::testing::Values(
         ScreensCase{"OnTheSecondScreen", 2, "COORD1=900,100,300,200\r\n", {900, 100, 300, 200}},
-        ScreensCase{"SecondScreenGoneCentredOnThePrimary", 1, "COORD1=900,100,300,200\r\n",
+        ScreensCase{"SecondScreenGoneCentredOnThePrimary",
+                    1,
+                    "COORD1=900,100,300,200\r\n",
                     {250, 200, 300, 200}},
-        ScreensCase{"AcrossBothScreensKept", 2, "COORD1=700,100,300,200\r\n",
-                    {700, 100, 300, 200}},
-        ScreensCase{"FullScreenOnTheSecondScreen", 2, "COORD1=900,100,300,200\r\nFSCR1=1\r\n",
+        ScreensCase{"AcrossBothScreensKept", 2, "COORD1=700,100,300,200\r\n", {700, 100, 300, 200}},
+        ScreensCase{"FullScreenOnTheSecondScreen",
+                    2,
+                    "COORD1=900,100,300,200\r\nFSCR1=1\r\n",
                     {800, 0, 800, 600}},
-        ScreensCase{"FullScreenOnThePrimaryScreen", 2, "COORD1=100,100,300,200\r\nFSCR1=1\r\n",
+        ScreensCase{"FullScreenOnThePrimaryScreen",
+                    2,
+                    "COORD1=100,100,300,200\r\nFSCR1=1\r\n",
                     {0, 0, 800, 600}}),
     [](const ::testing::TestParamInfo<ScreensCase>& info) { return info.param.name; });
 

@@ -22,8 +22,7 @@ using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 // Starts a program with DISPLAY set (when display is not empty); its output
 // is dropped unless keepStdout. 0 when it could not start.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& display,
-            int keepFd = -1) {
+pid_t Spawn(const std::vector<std::string>& args, const std::string& display, int keepFd = -1) {
     const pid_t pid = ::fork();
     if (pid != 0) {
         return pid < 0 ? 0 : pid;
@@ -118,15 +117,15 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::Start(int width, int height, int
     }
     // The server writes the display number it chose once it accepts clients.
     // -noreset keeps the screens set up below when the last client leaves.
-    const std::string size =
-        std::to_string(width * screens) + "x" + std::to_string(height) + "x24";
+    const std::string size = std::to_string(width * screens) + "x" + std::to_string(height) + "x24";
     display->server_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", size,
                               "-nolisten", "tcp", "-noreset"},
                              "", pipe[1]);
     ::close(pipe[1]);
     std::string number;
     pollfd wait{pipe[0], POLLIN, 0};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs);
     while (display->server_ != 0 && std::chrono::steady_clock::now() < deadline &&
            number.find('\n') == std::string::npos) {
         if (::poll(&wait, 1, 100) > 0) {
