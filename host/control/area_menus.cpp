@@ -18,7 +18,9 @@
 #include "host/control/control_window.h"
 #include "host/registry/platform_registry.h"
 #include "host/scene/catalogue/catalogue_edit.h"
+#include "platform/autostart.h"
 #include "platform/message_box.h"
+#include "platform/program_folders.h"
 #include "platform/safe_file_write.h"
 
 namespace tesmo {
@@ -153,11 +155,27 @@ void AreaMenus::OpenAreaMenu(AreaWindow& area, QPoint screenPoint) {
         const int kind = item.kind;
         connect(action, &QAction::triggered, this, [this, kind] { ToggleAutoHide(kind); });
     }
+    QAction* autostart = menu.addAction("Start with the desktop");
+    autostart->setCheckable(true);
+    autostart->setChecked(platform::AutostartEntryExists(platform::UserConfigHome()));
+    connect(autostart, &QAction::triggered, this, &AreaMenus::ToggleStartWithDesktop);
     connect(menu.addAction("Close Tesmo"), &QAction::triggered, this, [this] {
         if (AreaWindow* a = control_.CurrentArea())
             a->CloseClicked();
     });
     menu.popup(screenPoint);
+}
+
+void AreaMenus::ToggleStartWithDesktop() {
+    const std::string configHome = platform::UserConfigHome();
+    std::string error;
+    const bool done =
+        platform::AutostartEntryExists(configHome)
+            ? platform::RemoveAutostartEntry(configHome, &error)
+            : platform::WriteAutostartEntry(configHome, host_.Folders().Programs + "tesmo", &error);
+    if (!done) {
+        ShowError(error);
+    }
 }
 
 void AreaMenus::AddPicture() {

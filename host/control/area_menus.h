@@ -1,8 +1,8 @@
 #pragma once
 // The menus an area window opens: the area menu (a right click on the view
 // or the caption bar) with full screen, minimize, the demo, the settings, the
-// objects and the auto-hide switches, and the information menu (the "?"
-// button). Both lead to the about box. The menus act on the current area
+// objects, the auto-hide switches and starting with the desktop, and the
+// information menu (the "?" button). Both lead to the about box. The menus act on the current area
 // window. The objects menu also adds a picture or the desktop ring to the
 // catalogue and removes the object shown from it.
 
@@ -38,6 +38,9 @@ public:
     // bars) and applies the flags to every area window.
     void ToggleAutoHide(int kind);
     void ApplyPanelFlags();
+    // Writes the user's autostart entry for this tesmo, or removes it when
+    // there is one ("Start with the desktop").
+    void ToggleStartWithDesktop();
 
     // Asks for a picture file to add and answers its path, empty when none
     // was chosen. Unset: a file dialog.
