@@ -278,10 +278,10 @@ float GlRenderer::Frame::PixelsPerUnit(const QMatrix4x4& world, const Box& bound
 }
 
 GlRenderer::Frame GlRenderer::MakeFrame(const DrawList& list, const Camera& camera, QSize pixelSize,
-                                        const ViewSettings& settings) {
+                                        QSize viewSize, const ViewSettings& settings) {
     Frame frame;
     frame.view = camera.ViewMatrix();
-    frame.projection = camera.ProjectionMatrix(pixelSize);
+    frame.projection = camera.ProjectionMatrix(viewSize.isEmpty() ? pixelSize : viewSize);
     frame.viewProjection = frame.projection * frame.view;
     frame.settings = &settings;
     frame.ambient = ToVector(settings.sceneAmbient);
@@ -385,7 +385,7 @@ void GlRenderer::Render(const Node& root, const Camera& camera, QSize pixelSize,
 }
 
 void GlRenderer::RenderArea(const DrawList& list, const Camera& camera, QSize pixelSize,
-                            const ViewSettings& settings, const QRect& area) {
+                            const ViewSettings& settings, const QRect& area, QSize viewSize) {
     // Everything is drawn, but the scissor keeps the pixels outside the area, so
     // they match a whole frame exactly.
     const bool scissor = !area.isEmpty() && area != QRect(QPoint(0, 0), pixelSize);
@@ -395,7 +395,7 @@ void GlRenderer::RenderArea(const DrawList& list, const Camera& camera, QSize pi
     }
     Clear(pixelSize, settings);
     if (resources_ && resources_->Ready() && !pixelSize.isEmpty()) {
-        DrawScene(list, camera, pixelSize, settings);
+        DrawScene(list, camera, pixelSize, viewSize, settings);
     }
     if (scissor) {
         glDisable(GL_SCISSOR_TEST);
@@ -403,10 +403,10 @@ void GlRenderer::RenderArea(const DrawList& list, const Camera& camera, QSize pi
 }
 
 void GlRenderer::DrawScene(const DrawList& list, const Camera& camera, QSize pixelSize,
-                           const ViewSettings& settings) {
+                           QSize viewSize, const ViewSettings& settings) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    const Frame frame = MakeFrame(list, camera, pixelSize, settings);
+    const Frame frame = MakeFrame(list, camera, pixelSize, viewSize, settings);
     FrameUnits units;
     MergeGroups groups;
     for (const DrawItem& item : list.items) {

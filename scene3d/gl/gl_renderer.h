@@ -43,9 +43,12 @@ public:
                 const ViewSettings& settings);
     // Draws `list` (collected for `camera`) like Render, but touches only the
     // pixels of `area` (top-left origin) when it is not empty; the rest of the
-    // framebuffer keeps what it held.
+    // framebuffer keeps what it held. `viewSize` is the size the camera's field
+    // of view is measured in, when it is not the pixel size: a view on a
+    // high-density screen has more pixels than its size, and must show as much
+    // of the scene as it would with one pixel per unit.
     void RenderArea(const DrawList& list, const Camera& camera, QSize pixelSize,
-                    const ViewSettings& settings, const QRect& area);
+                    const ViewSettings& settings, const QRect& area, QSize viewSize = {});
 
     // Only clears the viewport to the background (no scene).
     void Clear(QSize pixelSize, const ViewSettings& settings);
@@ -93,11 +96,11 @@ private:
     };
 
     // Draws the list's nodes over what the framebuffer holds.
-    void DrawScene(const DrawList& list, const Camera& camera, QSize pixelSize,
+    void DrawScene(const DrawList& list, const Camera& camera, QSize pixelSize, QSize viewSize,
                    const ViewSettings& settings);
     // The matrices and lights of a frame.
     static Frame MakeFrame(const DrawList& list, const Camera& camera, QSize pixelSize,
-                           const ViewSettings& settings);
+                           QSize viewSize, const ViewSettings& settings);
     // Sorts the parts of one drawn node into the frame's draw calls or, for opaque
     // triangles that may merge with their siblings', into their group: meshes wholly
     // off the screen are left out, round bodies seen small get fewer segments.

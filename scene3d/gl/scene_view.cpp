@@ -146,12 +146,15 @@ QRect SceneView::DrawChanges() {
     if (scene_ && camera_) {
         const DrawList list = CollectDrawList(scene_->Root(), *camera_);
         const bool forceWhole = wholeChanged_ || scene_->WholeChangeRevision() > drawnRevision_;
+        // The camera sees as much at any pixel density as picking and the
+        // focal length assume: its field of view is measured in the widget's
+        // own units, not in pixels.
         const FrameChangeTracker::Redraw redraw = tracker_.Next(
-            list, camera_->ProjectionMatrix(pixels) * camera_->ViewMatrix(), pixels, forceWhole);
+            list, camera_->ProjectionMatrix(size()) * camera_->ViewMatrix(), pixels, forceWhole);
         area = redraw.whole ? whole : redraw.area;
         if (!area.isEmpty()) {
             gl_->Renderer().RenderArea(list, *camera_, pixels, settings_,
-                                       redraw.whole ? QRect() : area);
+                                       redraw.whole ? QRect() : area, size());
         }
         drawnRevision_ = scene_->Revision();
     } else {
