@@ -58,18 +58,28 @@ void Require(bool holds, const char* what) {
     }
 }
 
+namespace {
+
+// Not destroyed at exit: by then Qt's own globals may be gone, and the
+// application would take them down with it.
+QGuiApplication* gApplication = nullptr;
+
+}  // namespace
+
 void StartGuiApplication() {
-    // Never destroyed: at exit Qt's own globals may already be gone, and the
-    // application would take them down with it.
-    static QGuiApplication* app = nullptr;
-    if (app != nullptr) {
+    if (gApplication != nullptr) {
         return;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "tesmo-fuzz";
     static char* argv[] = {name, nullptr};
-    app = new QGuiApplication(argc, argv);
+    gApplication = new QGuiApplication(argc, argv);
+}
+
+void StopGuiApplication() {
+    delete gApplication;
+    gApplication = nullptr;
 }
 
 namespace {

@@ -42,6 +42,10 @@ void Require(bool holds, const char* what);
 // Qt's offscreen platform unless another one is asked for.
 void StartGuiApplication();
 
+// Ends that application while the program still runs normally; the replay
+// does, so its leak check at exit sees the fonts' caches freed.
+void StopGuiApplication();
+
 // A folder of this process's own, made on first use and removed at exit;
 // ends in "/".
 const std::string& ScratchFolder();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "replaying %s\n", path.c_str());
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
+    tesmo::fuzz::StopGuiApplication();
     std::fprintf(stderr, "%zu inputs replayed\n", inputs.size());
     return 0;
 }

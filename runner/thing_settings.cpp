@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "shared/protocol/settings_page.h"
 #include "shared/text/number_reading.h"
@@ -37,11 +38,14 @@ bool TakeColour(std::string_view text, std::int32_t& colour) {
 }
 
 bool TakeFloat(std::string_view text, float& value) {
-    if (const auto number = WholeNumber(text)) {
-        value = static_cast<float>(*number);
-        return true;
+    const auto number = WholeNumber(text);
+    // Past the float range the size would turn infinite and be stored as a
+    // text no reading takes back; such a number is refused like any non-number.
+    if (!number || std::fabs(*number) > std::numeric_limits<float>::max()) {
+        return false;
     }
-    return false;
+    value = static_cast<float>(*number);
+    return true;
 }
 
 std::string Cut(std::string page) {
