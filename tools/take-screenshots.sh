@@ -13,6 +13,9 @@
 #                               so with its default settings applied.
 #   docs/desktop-ring.png       the desktop ring made from a desktop folder
 #                               with a few sample entries.
+#   docs/high-density.png       the calculator on a screen of two device
+#                               pixels to the logical pixel (Qt's scale
+#                               factor 2).
 # Each run uses a private program folder, home, runtime and config folder.
 # Needs a build with tests (build/tests/tesmo-test-thing) and ImageMagick;
 # installs xdotool when it is missing.
@@ -120,5 +123,21 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
   xdotool mousemove 46 84 click 1
   xdotool mousemove 900 700
   shoot desktop-ring.png 6
+  stop_tesmo $host "$TESMO_BUILD/bin"
+
+  # 5. The calculator at a scale of 2: the window is saved at 10,10 400x300 in
+  # logical pixels and covers 800x600 device pixels from 20,20.
+  prepare
+  cp -r "$TESMO_BUILD/bin/." "$SCRATCH/run/program/"
+  write_window_ini "$SCRATCH/run/program/Tesmo.ini" 10,10,400,300 "BACKOBSHP=0"
+  QT_SCALE_FACTOR=2 "$SCRATCH/run/program/tesmo" > "$SCRATCH/tesmo5.log" 2>&1 &
+  host=$!
+  sleep 10
+  # Tile 1 (the calculator) at 36,74 logical; it also stops the demo.
+  xdotool mousemove 72 148 click 1
+  xdotool mousemove 900 700
+  sleep 6
+  import -window root -crop 800x600+20+20 +repage "$OUT/high-density.png"
+  echo "wrote $OUT/high-density.png"
   stop_tesmo $host "$TESMO_BUILD/bin"
 '

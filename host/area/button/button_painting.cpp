@@ -76,14 +76,18 @@ WindowsColour GradientRowColour(WindowsColour face, WindowsColour grad, int y, i
     return result;
 }
 
-QImage PaintPictureButton(const PictureButtonLook& look, QSize size, VisualState state) {
-    QImage image(size.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+QImage PaintPictureButton(const PictureButtonLook& look, QSize size, VisualState state,
+                          qreal pixelRatio) {
+    const QSize units = size.expandedTo(QSize(0, 0));
+    QImage image(units * pixelRatio, QImage::Format_RGB32);
     if (image.isNull()) {
         return image;
     }
+    // The painter works in units of size; the image has the pixels.
+    image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::white);
-    const int width = image.width();
-    const int height = image.height();
+    const int width = units.width();
+    const int height = units.height();
     const StateColours& colours = ColoursFor(look, state);
 
     QPainter painter(&image);

@@ -35,8 +35,10 @@ struct PictureButtonLook {
 // The button's face: white, then the Face-to-Grad gradient when on, the
 // state's picture stretched over the whole button, and the centred caption,
 // one pixel lower and to the right while down. A disabled look uses the
-// disabled colours whatever the state.
-QImage PaintPictureButton(const PictureButtonLook& look, QSize size, VisualState state);
+// disabled colours whatever the state. With a pixel ratio above 1 the face
+// has that many pixels per unit of size, for a high-density screen.
+QImage PaintPictureButton(const PictureButtonLook& look, QSize size, VisualState state,
+                          qreal pixelRatio = 1.0);
 
 // The colour of row y of a gradient from face (row 0) to grad (row height).
 WindowsColour GradientRowColour(WindowsColour face, WindowsColour grad, int y, int height);

@@ -209,7 +209,8 @@ QImage PictureButton::RenderFace() const {
     PictureButtonLook look = look_;
     look.Font = font();
     look.Enabled = isEnabled();
-    return PaintPictureButton(look, size(), latched_ ? VisualState::Down : state_);
+    return PaintPictureButton(look, size(), latched_ ? VisualState::Down : state_,
+                              devicePixelRatioF());
 }
 
 void PictureButton::SetLatched(bool on) {
