@@ -24,12 +24,14 @@ function(tesmo_program)
   tesmo_warnings(${P_NAME})
 endfunction()
 
-# tesmo_test(NAME <exe> SOURCES ... [DEPS ...] [GUI])
+# tesmo_test(NAME <exe> SOURCES ... [DEPS ...] [GUI] [SERIAL])
 # GUI tests need a display (OpenGL); the test command runs them under xvfb-run.
+# SERIAL: the tests move the display's one pointer and wait where it rests,
+# so none runs beside them.
 # The others paint, if at all, into images, and run on Qt's offscreen platform
 # so they need no X server.
 function(tesmo_test)
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "GUI;SERIAL" "NAME" "SOURCES;DEPS" ${ARGN})
   if(T_GUI AND NOT TESMO_GUI_TESTS)
     return()
   endif()
@@ -46,8 +48,14 @@ function(tesmo_test)
     set(labels gui)
     set(environment "")
   endif()
+  # The GUI tests share one X display and its pointer; a test that rests the
+  # pointer on a window (hints, hover) runs alone.
+  set(serial FALSE)
+  if(T_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" TIMEOUT 120 ENVIRONMENT "${environment}")
+    PROPERTIES LABELS "${labels}" TIMEOUT 120 RUN_SERIAL ${serial} ENVIRONMENT "${environment}")
 endfunction()
 
 # tesmo_bench(NAME <exe> SOURCES ... [DEPS ...])

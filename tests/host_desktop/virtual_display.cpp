@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -184,10 +185,16 @@ VirtualDisplay::~VirtualDisplay() {
 
 bool VirtualDisplay::StartWindowManager(std::string* error) {
     windowManager_ = Spawn({"openbox", "--sm-disable"}, name_);
-    // A manager that runs sets _NET_SUPPORTING_WM_CHECK on the root.
+    // A manager that runs sets _NET_SUPPORTING_WM_CHECK on the root, but
+    // openbox does so before it manages the windows that map; a window mapped
+    // in between is never managed. It is ready once it has taken a probe
+    // window into its client list.
     for (int waited = 0; waited < kStartWaitMs; waited += 20) {
         if (!Property32(root_, "_NET_SUPPORTING_WM_CHECK").empty()) {
-            return true;
+            if (ManagesAProbeWindow()) {
+                return true;
+            }
+            break;
         }
         if (windowManager_ == 0 || WaitForEnd(static_cast<pid_t>(windowManager_), 0)) {
             windowManager_ = 0;
@@ -197,6 +204,42 @@ bool VirtualDisplay::StartWindowManager(std::string* error) {
     }
     *error = "openbox did not start on " + name_;
     return false;
+}
+
+bool VirtualDisplay::ManagesAProbeWindow() const {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
+    const xcb_window_t probe = xcb_generate_id(x_);
+    xcb_create_window(x_, XCB_COPY_FROM_PARENT, probe, root_, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    // A window mapped before the manager took over the root's mapping stays
+    // unmanaged: the probe is mapped again until the manager takes it.
+    bool managed = false;
+    for (int waited = 0; waited < kStartWaitMs && !managed;) {
+        xcb_map_window(x_, probe);
+        xcb_flush(x_);
+        for (int tried = 0; tried < 300 && !managed; tried += 20, waited += 20) {
+            const std::vector<std::uint32_t> clients = Property32(root_, "_NET_CLIENT_LIST");
+            managed = std::find(clients.begin(), clients.end(), probe) != clients.end();
+            if (!managed) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        if (!managed) {
+            xcb_unmap_window(x_, probe);
+            xcb_flush(x_);
+        }
+    }
+    xcb_destroy_window(x_, probe);
+    xcb_flush(x_);
+    // Gone from the list again, so tests see only their own windows there.
+    for (int waited = 0; waited < kStartWaitMs; waited += 20) {
+        const std::vector<std::uint32_t> clients = Property32(root_, "_NET_CLIENT_LIST");
+        if (std::find(clients.begin(), clients.end(), probe) == clients.end()) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return managed;
 }
 
 xcb_atom_t VirtualDisplay::Atom(const char* name) const {

@@ -62,6 +62,9 @@ public:
 
 private:
     VirtualDisplay() = default;
+    // Maps a small window and waits until the window manager lists it as a
+    // client, then destroys it; whether it was listed.
+    bool ManagesAProbeWindow() const;
 
     std::int64_t server_ = 0;
     std::int64_t windowManager_ = 0;

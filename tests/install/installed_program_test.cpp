@@ -35,6 +35,7 @@
 #include "platform/endpoint.h"
 #include "platform/window_messages.h"
 #include "shared/protocol/endpoint_names.h"
+#include "tests/host_desktop/virtual_display.h"
 
 extern char** environ;
 
@@ -366,6 +367,14 @@ protected:
     // The first start, the calculator, the close, and a second start at the
     // saved frame with the saved view, from the install under prefix_.
     void FirstStartComputeCloseAndStartAgain() {
+        // A display of its own: the test looks for the host's window by its
+        // title and reads its pixels, which the windows of tests running
+        // beside it on a shared display would confuse.
+        std::string error;
+        const std::unique_ptr<testing::VirtualDisplay> display =
+            testing::VirtualDisplay::Start(1280, 1024, 1, &error);
+        ASSERT_TRUE(display) << error;
+        ::setenv("DISPLAY", display->Name().c_str(), 1);
         XDisplay x;
         ASSERT_TRUE(x.Ok()) << "no X display";
         const TreeState installed = StateOf(QString::fromStdString(prefix_));
