@@ -33,24 +33,6 @@
 namespace tesmo::testing {
 namespace {
 
-class WidgetsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        scene3d::StartSharedGlEarly();  // as the program does
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "host_object_looks_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
-
 // Serves the host until done() holds, at most `milliseconds`; whether it held.
 bool WaitFor(InProcessHost& h, int milliseconds, const std::function<bool()>& done) {
     for (int waited = 0; waited < milliseconds; waited += 50) {

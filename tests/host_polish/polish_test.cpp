@@ -47,24 +47,6 @@
 namespace tesmo::testing {
 namespace {
 
-class WidgetsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        scene3d::StartSharedGlEarly();  // as the program does
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "host_polish_gui_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
-
 // Serves the host until done() holds, at most 20 s; whether it held.
 bool WaitFor(InProcessHost& h, const std::function<bool()>& done) {
     for (int waited = 0; waited < 20000; waited += 50) {

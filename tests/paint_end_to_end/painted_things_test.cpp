@@ -34,24 +34,6 @@
 namespace tesmo::testing {
 namespace {
 
-class WidgetsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        scene3d::StartSharedGlEarly();  // as the program does
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "paint_end_to_end_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
-
 // Files of the program folder that are pictures, as names.
 std::set<std::string> PictureFiles(const std::string& folder) {
     std::set<std::string> names;
