@@ -1,5 +1,6 @@
 // Widgets need a QApplication; the offscreen platform gives one without a
-// display.
+// display (and the widgets' style, which file icons need). Shared by the
+// test programs of widgets that need no OpenGL.
 #include <gtest/gtest.h>
 
 #include <QApplication>
