@@ -6,12 +6,14 @@
 #
 #   tools/fuzz.sh [SECONDS]
 #   TESMO_FUZZ_TARGETS="model_file view_file" tools/fuzz.sh 30
+#   TESMO_FUZZ_JOBS=2 tools/fuzz.sh 600     # two targets at a time
 #
 # Each target grows its own working corpus in the fuzz build folder, starting
 # from fuzz/corpus/<target>; inputs that fail land in
 # <build>/fuzz-artifacts/<target>/. Copy such an input to
 # fuzz/regressions/<target>/ once the fault is mended, so the replay tests
-# keep it. Everything runs at low priority, one job at a time.
+# keep it. Everything runs at low priority, one target at a time unless
+# TESMO_FUZZ_JOBS asks for more.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -60,37 +62,56 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp}
 
-results=()
-status=0
-for target in "${targets[@]}"; do
-  program="$build/fuzz/fuzz_$target"
-  work="$build/fuzz-work/$target"
-  artifacts="$build/fuzz-artifacts/$target"
-  log="$build/fuzz-logs/$target.log"
+jobs=${TESMO_FUZZ_JOBS:-1}
+summary="$scratch/summary"
+mkdir "$summary"
+
+# Runs one target and leaves its table line in $summary/<target>.
+fuzz_target() {
+  local target=$1
+  local program="$build/fuzz/fuzz_$target"
+  local work="$build/fuzz-work/$target"
+  local artifacts="$build/fuzz-artifacts/$target"
+  local log="$build/fuzz-logs/$target.log"
   mkdir -p "$work" "$artifacts" "$(dirname "$log")"
-  dict=()
+  local dict=()
   if [ -f "fuzz/dict/$target.dict" ]; then dict=(-dict="$root/fuzz/dict/$target.dict"); fi
   echo "== $target: ${seconds}s"
-  result=ok
+  local result=ok
   # A single input may take 10 s and 2 GB at most; more is a fault too.
   if ! (cd "$scratch" && nice -n 15 "$program" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 "${dict[@]}" \
     -artifact_prefix="$artifacts/" "$work" "$root/fuzz/corpus/$target") >"$log" 2>&1; then
     result="FAILED (see $log)"
-    status=1
   fi
+  local execs last cov ft corpus
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   corpus=$(find "$work" -type f | wc -l)
-  results+=("$(printf '%-18s %12s %8s %8s %8s  %s' "$target" "${execs:--}" "${cov:--}" \
-    "${ft:--}" "$corpus" "$result")")
-done
+  printf '%-18s %12s %8s %8s %8s  %s\n' "$target" "${execs:--}" "${cov:--}" \
+    "${ft:--}" "$corpus" "$result" >"$summary/$target"
+}
 
-echo
-printf '%-18s %12s %8s %8s %8s  %s\n' target executions cov ft corpus result
-for line in "${results[@]}"; do
-  echo "$line"
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  fuzz_target "$target" &
+  running=$((running + 1))
 done
+wait
+
+status=0
+for target in "${targets[@]}"; do
+  if grep -q FAILED "$summary/$target"; then status=1; fi
+done
+echo
+{
+  printf '%-18s %12s %8s %8s %8s  %s\n' target executions cov ft corpus result
+  for target in "${targets[@]}"; do cat "$summary/$target"; done
+} | tee "$build/fuzz-logs/summary-$(date +%Y%m%d-%H%M%S).txt"
 exit $status

@@ -142,20 +142,32 @@ void ScriptCanvas::Ellipse(ScriptRect r, ColourRef pen, std::optional<ColourRef>
         const RowSpan above = EllipseRow(r, y - 1);
         const RowSpan below = EllipseRow(r, y + 1);
         // A pixel is on the outline when it is the row's end or has no neighbour
-        // inside the ellipse straight above or below it.
-        auto inside = [](const RowSpan& s, std::int64_t x) {
-            return s.any && x >= s.from && x <= s.to;
-        };
+        // inside the ellipse straight above or below it; the rest of the row is
+        // one inner span, so an outline costs its perimeter, not its area.
+        std::int64_t innerFrom = row.to + 1;
+        std::int64_t innerTo = row.to;
+        if (above.any && below.any) {
+            innerFrom = std::max({row.from + 1, above.from, below.from});
+            innerTo = std::min({row.to - 1, above.to, below.to});
+        }
         const std::int64_t from = std::max<std::int64_t>(row.from, 0);
         const std::int64_t to = std::min<std::int64_t>(row.to, Width() - 1);
-        for (std::int64_t x = from; x <= to; ++x) {
-            const bool edge =
-                x == row.from || x == row.to || !inside(above, x) || !inside(below, x);
-            if (edge) {
+        if (innerFrom > innerTo) {
+            for (std::int64_t x = from; x <= to; ++x) {
                 Pixel(x, y, pen);
-            } else if (fill) {
+            }
+            continue;
+        }
+        for (std::int64_t x = from; x <= std::min(to, innerFrom - 1); ++x) {
+            Pixel(x, y, pen);
+        }
+        if (fill) {
+            for (std::int64_t x = std::max(from, innerFrom); x <= std::min(to, innerTo); ++x) {
                 Pixel(x, y, *fill);
             }
+        }
+        for (std::int64_t x = std::max(from, innerTo + 1); x <= to; ++x) {
+            Pixel(x, y, pen);
         }
     }
 }
