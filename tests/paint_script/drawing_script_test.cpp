@@ -122,6 +122,43 @@ TEST(DrawingScript, ShapeRules) {
     }
 }
 
+// The rim of an ellipse, pixel by pixel: closed, with no pixel of the inside
+// painted by the pen, whether it is filled or not and where the surface cuts it.
+TEST(DrawingScript, EllipseRimIsExact) {
+    struct RimCase {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<std::string> rows;  // '#' pen (red), 'o' brush (blue), '.' untouched
+    };
+    const RimCase cases[] = {
+        {"outline",
+         {"size:11,9", "color:255,0,0", "circle:5,4,4"},
+         {"....##.....", "..##..##...", ".#......#..", ".#......#..", ".#......#..",
+          ".#......#..", "..##..##...", "....##.....", "..........."}},
+        {"filled",
+         {"size:11,9", "color:255,0,0", "bcolor:0,0,255", "fcircle:5,4,4"},
+         {"....##.....", "..##oo##...", ".#oooooo#..", ".#oooooo#..", ".#oooooo#..",
+          ".#oooooo#..", "..##oo##...", "....##.....", "..........."}},
+        {"cut by the surface's left and top edges",
+         {"size:7,6", "color:255,0,0", "bcolor:0,0,255", "fcircle:1,1,4"},
+         {"oooo#..", "oooo#..", "oooo#..", "oo##...", "##.....", "......."}},
+    };
+    for (const RimCase& c : cases) {
+        const ScriptRunResult run = Paint(c.lines);
+        ASSERT_TRUE(run.Ok()) << c.name << ": " << run.error;
+        std::vector<std::string> rows;
+        for (int y = 0; y < run.canvas.height(); ++y) {
+            std::string row;
+            for (int x = 0; x < run.canvas.width(); ++x) {
+                const ColourRef colour = PixelAt(run.canvas, x, y);
+                row += colour == kRed ? '#' : colour == kBlue ? 'o' : '.';
+            }
+            rows.push_back(row);
+        }
+        EXPECT_EQ(rows, c.rows) << c.name;
+    }
+}
+
 TEST(DrawingScript, ScriptWithoutSizeLeavesAnEmptyCanvas) {
     const ScriptRunResult run = Paint({"bcolor:1,2,3", "clear", "blur:3", "gradient"});
     ASSERT_TRUE(run.Ok()) << run.error;
