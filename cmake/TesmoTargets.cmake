@@ -24,6 +24,15 @@ function(tesmo_program)
   tesmo_warnings(${P_NAME})
 endfunction()
 
+# Test programs carry line tables only (file and line in every backtrace and
+# sanitizer report, no variables): that compiles them about a quarter faster.
+# TESMO_TEST_FULL_DEBUG_INFO=ON keeps full debug information for a debugger.
+function(tesmo_test_debug_info target)
+  if(NOT TESMO_TEST_FULL_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+  endif()
+endfunction()
+
 # tesmo_test(NAME <exe> SOURCES ... [DEPS ...] [GUI] [SERIAL])
 # GUI tests need a display (OpenGL); the test command runs them under xvfb-run.
 # SERIAL: the tests move the display's one pointer and wait where it rests,
@@ -42,6 +51,7 @@ function(tesmo_test)
   set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tesmo_warnings(${T_NAME})
+  tesmo_test_debug_info(${T_NAME})
   set(labels unit)
   set(environment "QT_QPA_PLATFORM=offscreen")
   if(T_GUI)

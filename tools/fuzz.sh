@@ -39,7 +39,7 @@ fi
 
 nice -n 15 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DTESMO_FUZZ=ON \
-  -DTESMO_BUILD_TESTS=OFF -DTESMO_BUILD_BENCH=OFF -DTESMO_GUI_TESTS=OFF >/dev/null
+  -DTESMO_BUILD_TESTS=OFF -DTESMO_BUILD_BENCH=OFF -DTESMO_GUI_TESTS=OFF -DTESMO_CCACHE=OFF >/dev/null
 nice -n 15 cmake --build "$build" -j1 --target tesmo_fuzzers
 
 if [ -n "${TESMO_FUZZ_TARGETS:-}" ]; then

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   qt6-base-dev libqt6opengl6-dev libgl-dev
   libassimp-dev libjpeg-dev libxcb1-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
