@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include "host/paint/image/bmp_file.h"
@@ -59,14 +58,3 @@ BENCHMARK_CAPTURE(WriteBlank, BlankBmpBaseline48x48, 48, 48)->Unit(benchmark::kM
 
 }  // namespace
 }  // namespace tesmo::paint
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

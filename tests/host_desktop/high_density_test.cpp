@@ -46,24 +46,8 @@ protected:
     HighDensity() : h(true) {}
 
     // The calculator's object number, 0 while there is none.
-    int Calculator() {
-        for (int n = 1; n <= h.host.objects.ObjectCount(); ++n) {
-            const ObjectRecord* object = h.host.objects.ObjectAt(n);
-            if (object != nullptr && object->CatalogueId == "CALC-T1" && object->PartCount > 0) {
-                return n;
-            }
-        }
-        return 0;
-    }
-    PartRecord* Part(const std::string& name) {
-        const ObjectRecord* calculator = h.host.objects.ObjectAt(Calculator());
-        for (int n = 1; calculator != nullptr && n <= calculator->PartCount; ++n) {
-            if (calculator->Parts[static_cast<std::size_t>(n)]->Name == name) {
-                return calculator->Parts[static_cast<std::size_t>(n)].get();
-            }
-        }
-        return nullptr;
-    }
+    int Calculator() { return h.ShownObject("CALC-T1"); }
+    PartRecord* Part(const std::string& name) { return h.PartNamed(Calculator(), name); }
     // What the calculator's display says.
     std::string Display() {
         const PartRecord* display = Part("indik");

@@ -159,6 +159,37 @@ void InProcessHost::Pump(int milliseconds) {
     QTest::qWait(milliseconds);
 }
 
+bool InProcessHost::WaitFor(int milliseconds, const std::function<bool()>& done) {
+    for (int waited = 0; waited < milliseconds; waited += 50) {
+        if (done()) {
+            return true;
+        }
+        Pump(50);
+    }
+    return done();
+}
+
+int InProcessHost::ShownObject(const std::string& catalogueId) {
+    for (int n = 1; n <= host.objects.ObjectCount(); ++n) {
+        const ObjectRecord* object = host.objects.ObjectAt(n);
+        if (object != nullptr && object->CatalogueId == catalogueId && object->PartCount > 0) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+PartRecord* InProcessHost::PartNamed(int object, const std::string& name) {
+    const ObjectRecord* record = host.objects.ObjectAt(object);
+    for (int n = 1; record != nullptr && n <= record->PartCount; ++n) {
+        PartRecord* part = record->Parts[static_cast<std::size_t>(n)].get();
+        if (part != nullptr && part->Name == name) {
+            return part;
+        }
+    }
+    return nullptr;
+}
+
 QPoint InProcessHost::ViewPointOf(int object, int part) {
     const scene3d::Node* node = host.objects.ObjectAt(object)->Parts[part]->SceneObject;
     scene3d::SceneView& view = Area().View();

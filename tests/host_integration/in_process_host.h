@@ -56,6 +56,13 @@ public:
     static std::string CatalogueId(int n);
     // Lets the event loop run for a while (the host's timers, repaints).
     void Pump(int milliseconds);
+    // Serves the host until done() holds, at most `milliseconds`; whether it held.
+    bool WaitFor(int milliseconds, const std::function<bool()>& done);
+    // The number of the object started from catalogue entry catalogueId once
+    // its model is in (it has parts); 0 while there is none.
+    int ShownObject(const std::string& catalogueId);
+    // The part of that name of object n; null when there is none.
+    PartRecord* PartNamed(int object, const std::string& name);
 
     AreaWindow& Area() { return *control->Area(1); }
     // Where a part's scene object is drawn, in the view's coordinates.

@@ -74,31 +74,6 @@ public:
     std::string folder;
 };
 
-// Serves the host until done() or milliseconds have passed; done()'s last answer.
-bool WaitFor(InProcessHost& h, int milliseconds, const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds) {
-            return false;
-        }
-        h.Pump(20);
-    }
-    return true;
-}
-
-// The number of the object started from catalogue entry id that has parts;
-// 0 when there is none.
-int ShownObject(InProcessHost& h, const std::string& id) {
-    for (int n = 1; n <= h.host.objects.ObjectCount(); ++n) {
-        const ObjectRecord* object = h.host.objects.ObjectAt(n);
-        if (object != nullptr && object->CatalogueId == id && object->PartCount > 0) {
-            return n;
-        }
-    }
-    return 0;
-}
-
 int ObjectsWithParts(InProcessHost& h) {
     int count = 0;
     for (int n = 1; n <= h.host.objects.ObjectCount(); ++n) {
@@ -128,8 +103,8 @@ void ClickTile(InProcessHost& h, int n) {
 
 // The first start with the runner has shown the calculator.
 void WaitForTheCalculator(InProcessHost& h) {
-    ASSERT_TRUE(WaitFor(
-        h, 20000, [&h] { return ShownObject(h, "CALC-T1") != 0 && !h.control->SceneChanging(); }))
+    ASSERT_TRUE(h.WaitFor(
+        20000, [&h] { return h.ShownObject("CALC-T1") != 0 && !h.control->SceneChanging(); }))
         << "the first start shows the calculator\n"
         << DescribeObjects(h);
 }
@@ -153,14 +128,14 @@ TEST(HostLifecycle, TheHostOutlivesItsRunnerAndATileStartsANewOne) {
         if (::testing::Test::HasFatalFailure()) {
             return;
         }
-        const ObjectRecord& calculator = *h.host.objects.ObjectAt(ShownObject(h, "CALC-T1"));
+        const ObjectRecord& calculator = *h.host.objects.ObjectAt(h.ShownObject("CALC-T1"));
         const std::optional<std::int64_t> runner = platform::PeerProcessId(calculator.ThingWindow);
         ASSERT_TRUE(runner.has_value());
 
         ASSERT_EQ(::kill(static_cast<pid_t>(*runner), end.signal), 0);
         // Typed at once: the key goes to a thing that is ending or gone.
         QTest::keyClick(&h.Area(), '7');
-        EXPECT_TRUE(WaitFor(h, 5000, [&h] { return h.host.objects.ObjectCount() == 0; }))
+        EXPECT_TRUE(h.WaitFor(5000, [&h] { return h.host.objects.ObjectCount() == 0; }))
             << "the runner's objects go with it\n"
             << DescribeObjects(h);
         EXPECT_FALSE(Running(*runner));
@@ -169,14 +144,13 @@ TEST(HostLifecycle, TheHostOutlivesItsRunnerAndATileStartsANewOne) {
         h.Pump(100);
 
         ClickTile(h, 1);
-        ASSERT_TRUE(
-            WaitFor(h, 20000,
-                    [&h] { return ShownObject(h, "CALC-T1") != 0 && !h.control->SceneChanging(); }))
+        ASSERT_TRUE(h.WaitFor(
+            20000, [&h] { return h.ShownObject("CALC-T1") != 0 && !h.control->SceneChanging(); }))
             << "a tile click starts a runner again\n"
             << DescribeObjects(h);
         EXPECT_EQ(h.host.objects.ObjectCount(), 1) << DescribeObjects(h);
-        const std::optional<std::int64_t> again = platform::PeerProcessId(
-            h.host.objects.ObjectAt(ShownObject(h, "CALC-T1"))->ThingWindow);
+        const std::optional<std::int64_t> again =
+            platform::PeerProcessId(h.host.objects.ObjectAt(h.ShownObject("CALC-T1"))->ThingWindow);
         ASSERT_TRUE(again.has_value());
         EXPECT_NE(*again, *runner);
         EXPECT_TRUE(Running(*again));
@@ -232,7 +206,7 @@ TEST(HostLifecycle, AFirstStartShowsOneSetOfObjectsInTheFirstWindow) {
         leftovers.folder = h.programDir;
         // The first start has run once the demo is on and no change runs;
         // whatever arrives late has a while longer to show up.
-        ASSERT_TRUE(WaitFor(h, 30000, [&h] {
+        ASSERT_TRUE(h.WaitFor(30000, [&h] {
             return h.Area().Demo().On() && !h.control->SceneChanging() && ObjectsWithParts(h) > 0;
         })) << DescribeObjects(h);
         h.Pump(2000);
@@ -243,8 +217,8 @@ TEST(HostLifecycle, AFirstStartShowsOneSetOfObjectsInTheFirstWindow) {
                 << "the saved view started its object";
         }
         EXPECT_EQ(ObjectsWithParts(h), 1) << DescribeObjects(h);
-        EXPECT_NE(ShownObject(h, "CALC-T1"), 0) << "the first start shows catalogue entry 1\n"
-                                                << DescribeObjects(h);
+        EXPECT_NE(h.ShownObject("CALC-T1"), 0) << "the first start shows catalogue entry 1\n"
+                                               << DescribeObjects(h);
         EXPECT_EQ(h.control->AreaCount(), 1);
         const scene3d::Node* shown = h.Area().Scene().objects;
         for (int n = 1; n <= h.host.objects.ObjectCount(); ++n) {
@@ -353,7 +327,7 @@ TEST(HostLifecycle, SevenQuickTileClicksShowTheLastObjectOnce) {
             }
             const int models = h.control->Commands().ModelsAnswered();
             const bool shownNow = !h.control->SceneChanging() &&
-                                  h.host.objects.ObjectCount() == 1 && ShownObject(h, last) == 1 &&
+                                  h.host.objects.ObjectCount() == 1 && h.ShownObject(last) == 1 &&
                                   models == modelsSeen;
             if (shownNow && !shown) {
                 shownAt = Clock::now();

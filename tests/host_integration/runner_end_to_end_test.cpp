@@ -24,24 +24,10 @@ protected:
 
     // The calculator's object number, 0 while there is none. (The runner's
     // own first thing, started without a model, is an object too.)
-    int Calculator() {
-        for (int n = 1; n <= h.host.objects.ObjectCount(); ++n) {
-            const ObjectRecord* object = h.host.objects.ObjectAt(n);
-            if (object != nullptr && object->CatalogueId == "CALC-T1" && object->PartCount > 0) {
-                return n;
-            }
-        }
-        return 0;
-    }
+    int Calculator() { return h.ShownObject("CALC-T1"); }
     // Waits, serving the host, until the first start has shown the calculator.
     bool WaitForCalculator() {
-        for (int waited = 0; waited < 20000; waited += 50) {
-            if (Calculator() != 0 && !Display().empty()) {
-                return true;
-            }
-            h.Pump(50);
-        }
-        return false;
+        return h.WaitFor(20000, [this] { return Calculator() != 0 && !Display().empty(); });
     }
     // The part of the calculator with this name, 0 when none.
     int PartNumber(const std::string& name) {

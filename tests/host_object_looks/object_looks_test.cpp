@@ -33,26 +33,9 @@
 namespace tesmo::testing {
 namespace {
 
-// Serves the host until done() holds, at most `milliseconds`; whether it held.
-bool WaitFor(InProcessHost& h, int milliseconds, const std::function<bool()>& done) {
-    for (int waited = 0; waited < milliseconds; waited += 50) {
-        if (done()) {
-            return true;
-        }
-        h.Pump(50);
-    }
-    return done();
-}
-
 // The object of the catalogue entry shown with its parts, or null.
 const ObjectRecord* Shown(InProcessHost& h, const std::string& catalogueId) {
-    for (int n = 1; n <= h.host.objects.ObjectCount(); ++n) {
-        const ObjectRecord* object = h.host.objects.ObjectAt(n);
-        if (object != nullptr && object->CatalogueId == catalogueId && object->PartCount > 0) {
-            return object;
-        }
-    }
-    return nullptr;
+    return h.host.objects.ObjectAt(h.ShownObject(catalogueId));
 }
 
 const PartRecord* FindPart(const ObjectRecord& object, const std::string& name) {
@@ -74,7 +57,7 @@ bool ShowByTile(InProcessHost& h, const std::string& catalogueId) {
         return false;
     }
     QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
-    const bool shown = WaitFor(h, 20000, [&] {
+    const bool shown = h.WaitFor(20000, [&] {
         return Shown(h, catalogueId) != nullptr && !h.control->SceneChanging() &&
                h.host.objects.ObjectCount() == 1;
     });
@@ -83,8 +66,8 @@ bool ShowByTile(InProcessHost& h, const std::string& catalogueId) {
 }
 
 bool WaitForTheFirstStart(InProcessHost& h) {
-    const bool shown = WaitFor(
-        h, 20000, [&] { return Shown(h, "CALC-T1") != nullptr && !h.control->SceneChanging(); });
+    const bool shown = h.WaitFor(
+        20000, [&] { return Shown(h, "CALC-T1") != nullptr && !h.control->SceneChanging(); });
     h.Pump(1500);
     return shown;
 }
@@ -136,7 +119,7 @@ TEST(DemoHints, ThePanelNamesAPartOfTheThingShownAndTheConePointsAtIt) {
         ASSERT_FALSE(demo.HintPanel().isVisible());
         h.Area().DemoClicked();
         ASSERT_TRUE(demo.On());
-        ASSERT_TRUE(WaitFor(h, 4000, [&] { return demo.HintPanel().isVisible(); }))
+        ASSERT_TRUE(h.WaitFor(4000, [&] { return demo.HintPanel().isVisible(); }))
             << "no hint within 4 s of switching the demo on";
 
         const ObjectRecord* object = Shown(h, c.catalogueId);

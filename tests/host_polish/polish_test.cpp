@@ -47,26 +47,9 @@
 namespace tesmo::testing {
 namespace {
 
-// Serves the host until done() holds, at most 20 s; whether it held.
-bool WaitFor(InProcessHost& h, const std::function<bool()>& done) {
-    for (int waited = 0; waited < 20000; waited += 50) {
-        if (done()) {
-            return true;
-        }
-        h.Pump(50);
-    }
-    return done();
-}
-
 // The object shown for a catalogue id, once it has its parts; nullptr before.
 const ObjectRecord* ObjectOf(InProcessHost& h, const std::string& catalogueId) {
-    for (int n = 1; n <= h.host.objects.ObjectCount(); ++n) {
-        const ObjectRecord* object = h.host.objects.ObjectAt(n);
-        if (object != nullptr && object->CatalogueId == catalogueId && object->PartCount > 0) {
-            return object;
-        }
-    }
-    return nullptr;
+    return h.host.objects.ObjectAt(h.ShownObject(catalogueId));
 }
 
 std::vector<const PartRecord*> PartsWhere(const ObjectRecord& object,
@@ -160,7 +143,7 @@ TEST_F(WithRunner, DesktopCardsShowTheirWholeNamesReadingLeftToRightFromTheCamer
                                      return part.HintText == hint && !TextureOf(part).isNull();
                                  });
     };
-    ASSERT_TRUE(WaitFor(h, [&] {
+    ASSERT_TRUE(h.WaitFor(20000, [&] {
         return cards("report").size() == 2 && cards("notes").size() == 2;
     })) << "the ring shows two painted cards for each entry";
     h.Pump(100);
@@ -223,7 +206,7 @@ TEST_F(WithRunner, APictureEntryWithoutAChosenPictureShowsTheSample) {
             PartsWhere(*picture, [](const PartRecord& part) { return part.Name == "drag"; });
         return drag.empty() ? nullptr : drag.front();
     };
-    ASSERT_TRUE(WaitFor(h, [&] {
+    ASSERT_TRUE(h.WaitFor(20000, [&] {
         return plane() != nullptr && plane()->HintText == "Nothing chosen";
     })) << "the picture's settings were read";
     h.Pump(200);
@@ -308,7 +291,7 @@ TEST(PartHint, GoesWhenTheCameraMovesWhateverMovesIt) {
         QCursor::setPos(h.Area().View().mapToGlobal(h.ViewPointOf(1, 2)) + QPoint(1, 0));
         h.Pump(50);
         QCursor::setPos(h.Area().View().mapToGlobal(h.ViewPointOf(1, 2)));
-        ASSERT_TRUE(WaitFor(h, [] { return ShownHint("Cube b") != nullptr; }));
+        ASSERT_TRUE(h.WaitFor(20000, [] { return ShownHint("Cube b") != nullptr; }));
 
         c.move(h.Area());
         h.Pump(300);
@@ -340,7 +323,7 @@ TEST(AreaKeys, EscapeClearsTheCalculator) {
                 : PartsWhere(*calculator, [](const PartRecord& p) { return p.Name == "indik"; });
         return indik.empty() ? std::string() : indik.front()->HintText;
     };
-    ASSERT_TRUE(WaitFor(h, [&] { return !display().empty(); })) << "the first start shows it";
+    ASSERT_TRUE(h.WaitFor(20000, [&] { return !display().empty(); })) << "the first start shows it";
     QTest::keyClicks(&h.Area(), "12+3");
     h.Pump(100);
     ASSERT_EQ(display(), "3") << "3 is being typed";

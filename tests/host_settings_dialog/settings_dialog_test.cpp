@@ -44,24 +44,8 @@ double RedShare(const QImage& picture) {
 class SettingsDialog : public ::testing::Test {
 protected:
     // Serves the host until done() holds, at most 20 s; whether it held.
-    bool WaitFor(const std::function<bool()>& done) {
-        for (int waited = 0; waited < 20000; waited += 50) {
-            if (done()) {
-                return true;
-            }
-            h.Pump(50);
-        }
-        return done();
-    }
-    bool Shows(const std::string& id) {
-        for (int n = 1; n <= h.host.objects.ObjectCount(); ++n) {
-            const ObjectRecord* object = h.host.objects.ObjectAt(n);
-            if (object->CatalogueId == id && object->PartCount > 0) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool WaitFor(const std::function<bool()>& done) { return h.WaitFor(20000, done); }
+    bool Shows(const std::string& id) { return h.ShownObject(id) != 0; }
     // A press on the settings button's face, as the user makes it.
     void ClickSettings() {
         AreaControls& controls = h.Area().Controls();

@@ -48,23 +48,9 @@ class PaintedThings : public ::testing::Test {
 protected:
     // The number of the object the catalogue entry shows once its model is
     // in; 0 while there is none.
-    int ObjectOf(const std::string& catalogueId) {
-        for (int n = 1; n <= h.host.objects.ObjectCount(); ++n) {
-            const ObjectRecord* object = h.host.objects.ObjectAt(n);
-            if (object != nullptr && object->CatalogueId == catalogueId && object->PartCount > 0) {
-                return n;
-            }
-        }
-        return 0;
-    }
+    int ObjectOf(const std::string& catalogueId) { return h.ShownObject(catalogueId); }
     const PartRecord* Part(int object, const std::string& name) {
-        const ObjectRecord* record = h.host.objects.ObjectAt(object);
-        for (int n = 1; record != nullptr && n <= record->PartCount; ++n) {
-            if (record->Parts[static_cast<std::size_t>(n)]->Name == name) {
-                return record->Parts[static_cast<std::size_t>(n)].get();
-            }
-        }
-        return nullptr;
+        return h.PartNamed(object, name);
     }
     // The texture the part shows; null when it shows none.
     QImage Texture(int object, const std::string& name) {
