@@ -15,15 +15,10 @@ build=${TESMO_BUILD_DIR:-$root/build}
 runs=${1:-5}
 source "$(dirname "$0")/script-helpers.sh"
 need_command xdotool xdotool
-scratch=$(mktemp -d)
-trap 'pkill -KILL -f "$scratch/program/" 2> /dev/null || true; rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/program" "$scratch/config"
-mkdir -m 700 "$scratch/runtime"
-cp -r "$build/bin/." "$scratch/program/"
-write_window_ini "$scratch/program/Tesmo.ini" 10,10,640,480
-export XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config" HOME="$scratch"
-export LIBGL_ALWAYS_SOFTWARE=1 TESMO_MESSAGE_BOXES=stderr TESMO_REPORT_FRAMES=1
-export TESMO_TOOLS="$root/tools" SCRATCH="$scratch" RUNS="$runs"
+program_scratch "$build" 10,10,640,480
+scratch=$SCRATCH
+export TESMO_REPORT_FRAMES=1
+export TESMO_TOOLS="$root/tools" RUNS="$runs"
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   source "$TESMO_TOOLS/script-helpers.sh"
   for run in $(seq 1 "$RUNS"); do

@@ -13,15 +13,10 @@ seconds=${1:-60}
 source "$(dirname "$0")/script-helpers.sh"
 need_command xclock x11-apps
 need_command xdotool xdotool
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/program" "$scratch/home"
-mkdir -m 700 "$scratch/runtime"
-cp -r "$build/bin/." "$scratch/program/"
-write_window_ini "$scratch/program/Tesmo.ini" 20,20,640,480
-export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config"
-export LIBGL_ALWAYS_SOFTWARE=1 TESMO_MESSAGE_BOXES=stderr
-export SCRATCH="$scratch" SECONDS_TO_MEASURE="$seconds" TESMO_TOOLS="$root/tools"
+program_scratch "$build" 20,20,640,480
+scratch=$SCRATCH
+mkdir "$scratch/home"
+export HOME="$scratch/home" SECONDS_TO_MEASURE="$seconds" TESMO_TOOLS="$root/tools"
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   source "$TESMO_TOOLS/script-helpers.sh"
   "$SCRATCH/program/tesmo" > "$SCRATCH/tesmo.log" 2>&1 &

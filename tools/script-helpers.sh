@@ -23,6 +23,22 @@ write_window_ini() {
   } > "$file"
 }
 
+# program_scratch BUILD FRAME: makes the scratch folder SCRATCH (exported)
+# with a private copy of BUILD's program folder, whose Tesmo.ini places the
+# windows at FRAME, and runtime and config folders of its own (HOME is the
+# scratch folder). When the script ends, every program started from that copy
+# is killed and the folder removed.
+program_scratch() {
+  SCRATCH=$(mktemp -d)
+  trap 'pkill -KILL -f "$SCRATCH/program/" 2> /dev/null || true; rm -rf "$SCRATCH"' EXIT
+  mkdir -p "$SCRATCH/program" "$SCRATCH/config"
+  mkdir -m 700 "$SCRATCH/runtime"
+  cp -r "$1/bin/." "$SCRATCH/program/"
+  write_window_ini "$SCRATCH/program/Tesmo.ini" "$2"
+  export SCRATCH XDG_RUNTIME_DIR="$SCRATCH/runtime" XDG_CONFIG_HOME="$SCRATCH/config"
+  export HOME="$SCRATCH" LIBGL_ALWAYS_SOFTWARE=1 TESMO_MESSAGE_BOXES=stderr
+}
+
 # cpu_ticks PID: the clock ticks of CPU (user and system) the process used.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
