@@ -21,5 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(
         image.width() <= paint::kMaxOverlaySide && image.height() <= paint::kMaxOverlaySide,
         "an overlay stays within its largest side");
+    fuzz::Require(std::int64_t{image.width()} * image.height() <= paint::kMaxOverlayPixels,
+                  "an overlay stays within its pixel limit");
     return 0;
 }

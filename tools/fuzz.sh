@@ -52,11 +52,13 @@ else
 fi
 
 # The fuzzers run in a folder of their own: the targets that load models
-# resolve the file names they read against it.
-scratch=$(mktemp -d)
+# resolve the file names they read against it. It is in memory when the
+# machine has /dev/shm: the targets that read files write one per input,
+# and on a disk that alone took two thirds of their time.
+scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/runtime" "$scratch/config"
-export XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config"
+mkdir -m 700 "$scratch/runtime" "$scratch/config" "$scratch/tmp"
+export XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config" TMPDIR="$scratch/tmp"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -210,6 +210,26 @@ TEST(TextOverlay, TextWiderThanTheBitmapIsClipped) {
     EXPECT_EQ(Render("x|>x:2|y:2147483647").height(), kMaxOverlaySide);
 }
 
+// A bitmap over the pixel limit is scaled down evenly; a huge font with a
+// shadow (every pixel blurred) once kept the host painting for seconds.
+TEST(TextOverlay, ABitmapOverThePixelLimitIsScaledDownKeepingItsProportions) {
+    const struct {
+        const char* overlayText;
+        QSize size;
+    } cases[] = {
+        {"x|>x:4096|y:4096|sh:1", QSize(1024, 1024)},
+        {"x|>x:2048|y:1024", QSize(1448, 724)},
+        {"x|>x:4096|y:256", QSize(4096, 256)},
+        {"x|>x:100000|y:300", QSize(3783, 277)},
+        {"12:30|>fn:Arial|fs:82255|x|bd:256|sh:1", QSize(1024, 1024)},
+    };
+    for (const auto& c : cases) {
+        const QImage image = Render(c.overlayText);
+        EXPECT_EQ(image.size(), c.size) << c.overlayText;
+        EXPECT_LE(std::int64_t{image.width()} * image.height(), kMaxOverlayPixels);
+    }
+}
+
 TEST(TextOverlay, TheSystemsOwnOverlaysRender) {
     struct Case {
         const char* name;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "host/paint/fonts/paint_font.h"
@@ -80,6 +81,23 @@ bool Has(const std::string& letters, char letter) {
     return letters.find(letter) != std::string::npos;
 }
 
+// The bitmap size for a wanted one: each side within 1..kMaxOverlaySide, and
+// the whole scaled down evenly to at most kMaxOverlayPixels.
+QSize OverlayBitmapSize(int wantedWidth, int wantedHeight) {
+    std::int64_t width = std::clamp(wantedWidth, 1, kMaxOverlaySide);
+    std::int64_t height = std::clamp(wantedHeight, 1, kMaxOverlaySide);
+    if (width * height > kMaxOverlayPixels) {
+        const double scale = std::sqrt(static_cast<double>(kMaxOverlayPixels) /
+                                       static_cast<double>(width * height));
+        width = std::max<std::int64_t>(1, static_cast<std::int64_t>(width * scale));
+        height = std::max<std::int64_t>(1, static_cast<std::int64_t>(height * scale));
+        while (width * height > kMaxOverlayPixels) {
+            --(width > height ? width : height);
+        }
+    }
+    return QSize(static_cast<int>(width), static_cast<int>(height));
+}
+
 }  // namespace
 
 OverlayText ParseOverlayText(std::string_view overlayText) {
@@ -113,8 +131,8 @@ QImage RenderTextOverlay(const OverlayText& overlay) {
     const int width = overlay.width > 0 ? overlay.width : font.TextWidth("w" + overlay.text + "w");
     const int height =
         overlay.height > 0 ? overlay.height : font.CellHeight() + kMarginFromTextHeight;
-    QImage image =
-        MakeCanvas(std::clamp(width, 1, kMaxOverlaySide), std::clamp(height, 1, kMaxOverlaySide));
+    const QSize size = OverlayBitmapSize(width, height);
+    QImage image = MakeCanvas(size.width(), size.height());
 
     int left = 0;
     if (Has(overlay.align, 'c')) {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,12 @@ struct OverlayText {
     bool shadow = false;                   // sh with any non-empty value
 };
 
-// Largest bitmap side an overlay is given, so a stray size cannot exhaust memory.
+// Largest bitmap side an overlay is given, and the most pixels its bitmap
+// holds, so a stray size can neither exhaust memory nor keep the host painting
+// for seconds (a shadow blurs every pixel). A size over the pixel limit is
+// scaled down to fit, keeping its proportions.
 inline constexpr int kMaxOverlaySide = 4096;
+inline constexpr std::int64_t kMaxOverlayPixels = std::int64_t{1024} * 1024;
 
 // Reads an overlay text. Malformed entries are skipped and their defaults stay.
 OverlayText ParseOverlayText(std::string_view overlayText);
