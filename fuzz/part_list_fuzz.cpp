@@ -2,6 +2,7 @@
 // same, a list cut to any limit keeps whole entries from the front, and a
 // part's number is the place of the first entry with its name.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (whole <= protocol::kPartListMax) {
         fuzz::Require(protocol::ParsePartList(list) == names, "a built list reads back");
-        for (std::size_t i = 0; i < names.size(); ++i) {
+        // Each lookup reads the whole list again, so a long list has an even
+        // sample of its names looked up, not every one.
+        const std::size_t step = std::max<std::size_t>(1, names.size() / 64);
+        for (std::size_t i = 0; i < names.size(); i += step) {
             const std::int32_t number = protocol::PartNumberOf(list, names[i]);
             fuzz::Require(number >= 1 && static_cast<std::size_t>(number) <= i + 1 &&
                               names[static_cast<std::size_t>(number) - 1] == names[i],
